@@ -1,0 +1,13 @@
+# Every dependency comes from a Debian package installed by scripts/setup.sh.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+if(SH_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(SH_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,18 @@
+# sh_module(NAME folder SOURCES ... DEPS ...): one library target per folder.
+# Public headers are included as "engine/core/Log.h", so the include root is the repository.
+function(sh_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE sh_warnings ${M_PRIVATE_DEPS})
+endfunction()
+
+# sh_test(NAME SOURCES ... DEPS ...): one test binary per module, registered with CTest.
+function(sh_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE sh_warnings sh_test_support ${T_DEPS})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+endfunction()

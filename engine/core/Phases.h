@@ -1,0 +1,33 @@
+#pragma once
+// The main-thread dispatcher: endless routines that run once per physics step, once per frame
+// and once per frame after all per-frame work (late). The frame loop runs the phases in order.
+#include <functional>
+
+namespace Engine {
+
+enum class Phase { FixedStep, Update, Late };
+
+namespace MainThreadDispatcher {
+
+// Starts a routine that runs in every `phase` from the next one on, for the rest of the process.
+void StartEndless(Phase phase, std::function<void()> routine);
+void Run(Phase phase);
+int RoutineCount(Phase phase);
+// Drops every routine; for tests and for restarting the application.
+void Reset();
+
+} // namespace MainThreadDispatcher
+
+// Drives the phases from a frame delta: the fixed steps the accumulated time allows, then the
+// per-frame and late phases. The application loop wraps this with component calls and rendering.
+class FrameDriver {
+public:
+    // Returns the number of fixed steps run.
+    int Step(float unscaledDelta);
+    void Reset() { _accumulator = 0.0; }
+
+private:
+    double _accumulator = 0.0;
+};
+
+} // namespace Engine

@@ -1,0 +1,182 @@
+#include "engine/core/Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using Engine::DisposableGroup;
+using Engine::Stream;
+using Engine::Subscription;
+using Engine::Unit;
+using Engine::ValueStream;
+
+TEST(Stream, DeliversSynchronouslyInSubscriptionOrder) {
+    Stream<int> s;
+    std::vector<std::string> calls;
+    auto a = s.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    auto b = s.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    s.Publish(1);
+    s.Publish(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+}
+
+TEST(Stream, UnitStreamAcceptsHandlersWithoutArguments) {
+    Stream<Unit> s;
+    int n = 0;
+    auto sub = s.Subscribe([&] { ++n; });
+    s.Publish();
+    s.Publish(Unit{});
+    EXPECT_EQ(n, 2);
+}
+
+TEST(Stream, NestedPublishCompletesBeforeOuterContinues) {
+    Stream<int> outer;
+    Stream<int> inner;
+    std::vector<std::string> calls;
+    auto i1 = inner.Subscribe([&](int) { calls.push_back("inner"); });
+    auto o1 = outer.Subscribe([&](int) {
+        calls.push_back("outer1");
+        inner.Publish(0);
+    });
+    auto o2 = outer.Subscribe([&](int) { calls.push_back("outer2"); });
+    outer.Publish(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "inner", "outer2"}));
+}
+
+TEST(Stream, SameStreamReentrantPublish) {
+    Stream<int> s;
+    std::vector<int> seen;
+    auto a = s.Subscribe([&](int v) {
+        seen.push_back(v);
+        if (v == 1) {
+            s.Publish(2);
+        }
+    });
+    auto b = s.Subscribe([&](int v) { seen.push_back(v * 10); });
+    s.Publish(1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 20, 10}));
+}
+
+TEST(Stream, SubscriberAddedDuringDeliveryWaitsForTheNext) {
+    Stream<int> s;
+    std::vector<Subscription> late;
+    int lateCalls = 0;
+    auto a = s.Subscribe([&](int) { late.push_back(s.Subscribe([&](int) { ++lateCalls; })); });
+    s.Publish(0);
+    EXPECT_EQ(lateCalls, 0);
+    s.Publish(0);
+    EXPECT_EQ(lateCalls, 1); // the one added during the first delivery; the second waits again
+}
+
+TEST(Stream, SubscriberDisposedDuringDeliveryIsNotCalledAfterwards) {
+    Stream<int> s;
+    Subscription second;
+    int secondCalls = 0;
+    auto first = s.Subscribe([&](int) { second.Dispose(); });
+    second = s.Subscribe([&](int) { ++secondCalls; });
+    s.Publish(0);
+    s.Publish(0);
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_EQ(s.SubscriberCount(), 1u);
+}
+
+TEST(Stream, HandlerMayDisposeItselfAndItsOwnerState) {
+    Stream<int> s;
+    auto owner = std::make_unique<Subscription>();
+    int calls = 0;
+    *owner = s.Subscribe([&](int) {
+        ++calls;
+        owner.reset(); // destroys the handle of the running handler
+    });
+    s.Publish(0);
+    s.Publish(0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Stream, StreamDestroyedByItsOwnHandlerStopsDelivery) {
+    auto s = std::make_unique<Stream<int>>();
+    int after = 0;
+    auto a = s->Subscribe([&](int) { s.reset(); });
+    auto b = s->Subscribe([&](int) { ++after; });
+    s->Publish(0);
+    EXPECT_EQ(after, 0);
+    a.Dispose(); // the stream is gone: disposing is harmless
+    b.Dispose();
+}
+
+TEST(Subscription, DisposeTwiceAndMoveAreHarmless) {
+    Stream<int> s;
+    int n = 0;
+    Subscription sub = s.Subscribe([&](int) { ++n; });
+    Subscription moved = std::move(sub);
+    sub.Dispose();
+    EXPECT_TRUE(moved.IsActive());
+    s.Publish(0);
+    moved.Dispose();
+    moved.Dispose();
+    s.Publish(0);
+    EXPECT_EQ(n, 1);
+    EXPECT_FALSE(moved.IsActive());
+}
+
+TEST(Subscription, DroppedHandleEndsTheSubscription) {
+    Stream<int> s;
+    int n = 0;
+    { auto sub = s.Subscribe([&](int) { ++n; }); }
+    s.Publish(0);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(DisposableGroup, EndsAllAndRefusesLateAdditions) {
+    Stream<int> s;
+    int n = 0;
+    DisposableGroup group;
+    s.Subscribe([&](int) { ++n; }).AddTo(group);
+    s.Subscribe([&](int) { ++n; }).AddTo(group);
+    s.Publish(0);
+    EXPECT_EQ(n, 2);
+    group.Dispose();
+    s.Publish(0);
+    EXPECT_EQ(n, 2);
+    s.Subscribe([&](int) { ++n; }).AddTo(group);
+    s.Publish(0);
+    EXPECT_EQ(n, 2);
+    group.Dispose();
+}
+
+TEST(DisposableGroup, ClearKeepsAccepting) {
+    Stream<int> s;
+    int n = 0;
+    DisposableGroup group;
+    s.Subscribe([&](int) { ++n; }).AddTo(group);
+    group.Clear();
+    s.Subscribe([&](int) { ++n; }).AddTo(group);
+    s.Publish(0);
+    EXPECT_EQ(n, 1);
+}
+
+TEST(ValueStream, GivesCurrentValueThenOnlyChanges) {
+    ValueStream<int> v(3);
+    std::vector<int> seen;
+    auto sub = v.Subscribe([&](int x) { seen.push_back(x); });
+    v.SetValue(3);
+    v.SetValue(4);
+    v.SetValue(4);
+    v.SetValue(5);
+    EXPECT_EQ(seen, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(v.Value(), 5);
+}
+
+TEST(Stream, ManySubscribeDisposeCyclesDoNotGrowWithoutBound) {
+    Stream<int> s;
+    for (int i = 0; i < 10000; ++i) {
+        auto sub = s.Subscribe([](int) {});
+    }
+    EXPECT_EQ(s.SubscriberCount(), 0u);
+    int n = 0;
+    auto keep = s.Subscribe([&](int) { ++n; });
+    s.Publish(0);
+    EXPECT_EQ(n, 1);
+}
