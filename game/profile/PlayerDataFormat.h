@@ -1,0 +1,39 @@
+#pragma once
+// PlayerData as one MS-NRBF stream: header, the game's library, the PlayerData class record with
+// member types and its values, the RateUsData record inline, message end.
+#include "game/profile/PlayerData.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Profile::PlayerDataFormat {
+
+// The game's code library as the file names it. Files from other writers may name any library.
+inline constexpr std::string_view LibraryName =
+    "SoulHands, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view ClassName = "Profile.PlayerData";
+inline constexpr std::string_view RateUsClassName = "Data.RateUs.RateUsData";
+
+// Object ids of the written stream.
+inline constexpr std::int32_t RootId = 1;
+inline constexpr std::int32_t LibraryId = 2;
+inline constexpr std::int32_t RateUsId = 3;
+
+// Replaces `out` with the stream; keeps its capacity.
+void Write(const PlayerData& data, std::vector<std::uint8_t>& out);
+std::vector<std::uint8_t> Write(const PlayerData& data);
+
+struct ReadResult {
+    std::optional<PlayerData> Value;
+    std::string Error; // set when Value is empty
+};
+
+// Accepts any conforming stream whose root is a Profile.PlayerData. Unknown members are skipped;
+// missing members keep their new-record values; integers of another width load when they fit.
+ReadResult Read(std::span<const std::uint8_t> bytes);
+
+} // namespace Profile::PlayerDataFormat

@@ -1,0 +1,206 @@
+#include "game/profile/PlayerDataFormat.h"
+#include "game/profile/nrbf/Reader.h"
+#include "tests/game/profile/Bytes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using ProfileTests::Bytes;
+namespace Nrbf = Profile::Nrbf;
+
+// Type codes of the format, spelled out so the tests don't lean on the code under test.
+constexpr std::uint8_t Int32Code = 8, Int64Code = 9, BooleanCode = 1;
+
+// A PlayerData as another conforming writer may lay it out: no member types, boxed primitives,
+// an unknown extra member holding a string, the rate-us record defined later at top level.
+Bytes UntypedPlayerData(std::string_view library) {
+    Bytes b;
+    b.Header().Library(7, library);
+    b.U8(3)
+        .I32(1)
+        .Str("Profile.PlayerData")
+        .I32(5)
+        .Str("SoftCurrency")
+        .Str("Nickname")
+        .Str("RateUsData")
+        .Str("Killings")
+        .Str("Legacy");
+    b.I32(7);
+    b.U8(8).U8(Int64Code).I64(1234); // SoftCurrency
+    b.U8(6).I32(4).Str("Zed");       // Nickname: unknown, skipped
+    b.U8(9).I32(5);                  // RateUsData: defined below
+    b.U8(8).U8(Int32Code).I32(77);   // Killings
+    b.U8(10);                        // Legacy: null
+    b.U8(3).I32(5).Str("Data.RateUs.RateUsData").I32(2).Str("RateUsLevels").Str("LastCancelTime").I32(7);
+    b.U8(8).U8(Int32Code).I32(4);
+    b.U8(8).U8(Int64Code).I64(1700000000);
+    return b;
+}
+
+TEST(NrbfReader, LoadsPlayerDataFromOtherConformingLayouts) {
+    Bytes b = UntypedPlayerData("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    b.End();
+    const auto result = Profile::PlayerDataFormat::Read(b.Data);
+    ASSERT_TRUE(result.Value) << result.Error;
+    EXPECT_EQ(result.Value->SoftCurrency, 1234);
+    EXPECT_EQ(result.Value->Killings, 77);
+    EXPECT_EQ(result.Value->RateUsData.RateUsLevels, 4);
+    EXPECT_EQ(result.Value->RateUsData.LastCancelTime, 1700000000);
+    // Members the file doesn't have keep their new-record values.
+    EXPECT_EQ(result.Value->VisualLevelIndex, 0);
+    EXPECT_FALSE(result.Value->RateUsData.RateUsFirstCancel);
+}
+
+// Class-with-id records reuse earlier metadata; an object array and primitive arrays ride along
+// as unknown members; null runs fill the array.
+TEST(NrbfReader, ReusesClassMetadataAndSkipsArrays) {
+    Bytes b;
+    b.Header().Library(2, "Other.Library");
+    b.U8(5)
+        .I32(1)
+        .Str("Profile.PlayerData")
+        .I32(4)
+        .Str("RateUsData")
+        .Str("Extras")
+        .Str("Version")
+        .Str("Scores");
+    b.U8s({4, 5, 0, 7}).Str("Data.RateUs.RateUsData").I32(2).U8(Int32Code).U8(Int32Code).I32(2);
+    // RateUsData: a typed record of its own whose single member is unknown.
+    b.U8(5).I32(-3).Str("Data.RateUs.RateUsData").I32(1).Str("Unknown").U8(0).U8(Int32Code).I32(2).I32(9);
+    b.U8(9).I32(10); // Extras: the object array below
+    b.I32(3);        // Version
+    b.U8(9).I32(11); // Scores: the primitive array below
+    b.U8(16).I32(10).I32(5);
+    b.U8(1).I32(12).I32(-3).I32(42); // a second RateUsData through class-with-id
+    b.U8(13).U8(3);                  // three nulls
+    b.U8(8).U8(BooleanCode).U8(1);
+    b.U8(15).I32(11).I32(3).U8(Int32Code).I32(1).I32(2).I32(3);
+    b.End();
+
+    const auto graph = Nrbf::Read(b.Data);
+    ASSERT_TRUE(graph.Value) << graph.Error;
+    const Nrbf::Object* array = graph.Value->Find(10);
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->Values.size(), 5u);
+    const Nrbf::Object* second = graph.Value->Resolve(array->Values[0]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(graph.Value->ClassOf(*second).Name, "Data.RateUs.RateUsData");
+    EXPECT_TRUE(array->Values[2].IsNull());
+    EXPECT_EQ(graph.Value->Find(11)->RawElements.size(), 12u);
+
+    const auto result = Profile::PlayerDataFormat::Read(b.Data);
+    ASSERT_TRUE(result.Value) << result.Error;
+    EXPECT_EQ(result.Value->Version, 3);
+}
+
+TEST(NrbfReader, RejectsBrokenStreamsWithAReason) {
+    struct Case {
+        const char* Name;
+        Bytes Data;
+        const char* Error;
+    };
+    const auto withRoot = [](std::function<void(Bytes&)> body) {
+        Bytes b;
+        b.Header().Library(2, "L");
+        body(b);
+        return b;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", Bytes{}, "the file is empty"});
+    cases.push_back(
+        {"text", Bytes{}.U8s({'{', '"', 'a'}), "not a binary serialization stream (first byte 0x7b)"});
+    cases.push_back(
+        {"version", Bytes{}.U8(0).I32(1).I32(-1).I32(2).I32(0).End(), "unsupported stream version 2.0"});
+    cases.push_back({"no end", withRoot([](Bytes&) {}), "the data ends before the message end record"});
+    cases.push_back(
+        {"undefined root", withRoot([](Bytes& b) { b.End(); }), "the root object 1 is not defined"});
+    cases.push_back({"dangling reference", withRoot([](Bytes& b) {
+                         b.U8(3).I32(1).Str("C").I32(1).Str("m").I32(2).U8(9).I32(99).End();
+                     }),
+                     "reference to undefined object 99"});
+    cases.push_back({"unknown library",
+                     withRoot([](Bytes& b) { b.U8(3).I32(1).Str("C").I32(0).I32(5).End(); }),
+                     "class C names undefined library 5"});
+    cases.push_back({"duplicate id",
+                     withRoot([](Bytes& b) { b.U8(6).I32(1).Str("a").U8(6).I32(1).Str("b").End(); }),
+                     "object id 1 is defined twice"});
+    cases.push_back({"huge member count",
+                     withRoot([](Bytes& b) { b.U8(3).I32(1).Str("C").I32(0x7fffffff).I32(2); }),
+                     "member count 2147483647 exceeds the data left"});
+    cases.push_back({"huge primitive array",
+                     withRoot([](Bytes& b) { b.U8(15).I32(1).I32(0x7fffffff).U8(Int64Code).End(); }),
+                     "the data ends inside a primitive array"});
+    cases.push_back({"null flood",
+                     withRoot([](Bytes& b) { b.U8(16).I32(1).I32(0x7fffffff).U8(14).I32(0x7fffffff); }),
+                     "too many nulls for the size of the data"});
+    cases.push_back({"string too long", withRoot([](Bytes& b) {
+                         b.U8(6).I32(1).U8s({0xff, 0xff, 0xff, 0xff, 0x07});
+                     }),
+                     "the data ends inside a string record"});
+    cases.push_back({"trailing", withRoot([](Bytes& b) { b.U8(6).I32(1).Str("x").End().U8(0); }),
+                     "unexpected data after the message end record"});
+    cases.push_back(
+        {"method call", withRoot([](Bytes& b) { b.U8(21); }), "remoting method records are not supported"});
+    cases.push_back({"loose null", withRoot([](Bytes& b) { b.U8(10); }), "record type 10 outside an object"});
+    cases.push_back({"ends in object",
+                     withRoot([](Bytes& b) { b.U8(3).I32(1).Str("C").I32(1).Str("m").I32(2).End(); }),
+                     "the message ends inside an object"});
+    Bytes deep = withRoot([](Bytes& b) {
+        for (int i = 0; i < 100; ++i) {
+            b.U8(16).I32(i + 1).I32(1);
+        }
+    });
+    cases.push_back({"deep nesting", deep, "objects are nested deeper than 32 levels"});
+
+    for (const Case& c : cases) {
+        const auto result = Nrbf::Read(c.Data.Data);
+        EXPECT_FALSE(result.Value) << c.Name;
+        EXPECT_TRUE(result.Error.starts_with(c.Error)) << c.Name << ": " << result.Error;
+    }
+}
+
+TEST(NrbfReader, CapsTheObjectCount) {
+    Bytes b;
+    b.Header();
+    for (int i = 1; i <= 40; ++i) {
+        b.U8(6).I32(i).Str("");
+    }
+    b.End();
+    Nrbf::ReadLimits limits;
+    limits.MaxObjects = 32;
+    const auto result = Nrbf::Read(b.Data, limits);
+    EXPECT_FALSE(result.Value);
+    EXPECT_TRUE(result.Error.starts_with("more than 32 objects")) << result.Error;
+    EXPECT_TRUE(Nrbf::Read(b.Data).Value);
+}
+
+// Every checked-in input, found by fuzzing or made by hand, must give a record or an error; the
+// sanitizers catch anything worse. Truncations of a valid file are replayed too.
+TEST(NrbfReader, ReplaysTheRegressionCorpus) {
+    const std::filesystem::path dir = std::filesystem::path(SH_FIXTURES_DIR) / "nrbf";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        const auto result = Profile::PlayerDataFormat::Read(bytes);
+        EXPECT_TRUE(result.Value.has_value() != !result.Error.empty()) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+
+    const std::vector<std::uint8_t> valid = Profile::PlayerDataFormat::Write(Profile::PlayerData{});
+    for (std::size_t n = 0; n < valid.size(); ++n) {
+        const auto result = Profile::PlayerDataFormat::Read(std::span(valid).first(n));
+        EXPECT_FALSE(result.Value) << n;
+    }
+}
+
+} // namespace
