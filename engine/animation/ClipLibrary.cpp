@@ -1,0 +1,24 @@
+#include "engine/animation/ClipLibrary.h"
+
+#include <fmt/format.h>
+
+namespace Engine::Animation {
+
+std::string ClipLibrary::Add(Clip clip) {
+    if (std::string error = ValidateClip(clip); !error.empty()) {
+        return fmt::format("clip \"{}\": {}", clip.Name, error);
+    }
+    if (_clips.contains(clip.Name)) {
+        return fmt::format("clip \"{}\": the name is already taken by another clip", clip.Name);
+    }
+    std::string name = clip.Name;
+    _clips.emplace(std::move(name), std::make_shared<const Clip>(std::move(clip)));
+    return {};
+}
+
+std::shared_ptr<const Clip> ClipLibrary::Find(std::string_view name) const {
+    const auto it = _clips.find(name);
+    return it == _clips.end() ? nullptr : it->second;
+}
+
+} // namespace Engine::Animation

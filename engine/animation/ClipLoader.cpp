@@ -1,0 +1,124 @@
+#include "engine/animation/AssetLoader.h"
+#include "engine/animation/internal/LoadGuard.h"
+
+#include <algorithm>
+
+namespace Engine::Animation {
+
+using namespace Json;
+
+namespace {
+
+// A key is [time, x, y, z].
+std::pair<float, glm::vec3> Key(const json& value, const std::string& field) {
+    if (!value.is_array() || value.size() != 4) {
+        Fail(field, "a key must be [time, x, y, z]");
+    }
+    return {Number(value[0], Index(field, 0)),
+            {Number(value[1], Index(field, 1)), Number(value[2], Index(field, 2)),
+             Number(value[3], Index(field, 3))}};
+}
+
+ClipTrack ReadTrack(const json& value, const std::string& field) {
+    const json& track = Object(value, field);
+    CheckKeys(track, {"bone", "positions", "rotations"}, field);
+    ClipTrack out;
+    out.BonePath = String(Member(track, "bone", field), Join(field, "bone"));
+    if (const json* keys = OptionalMember(track, "positions")) {
+        const std::string f = Join(field, "positions");
+        for (size_t k = 0; k < Array(*keys, f).size(); ++k) {
+            const auto [time, v] = Key((*keys)[k], Index(f, k));
+            out.Positions.push_back(PositionKey{time, v});
+        }
+    }
+    if (const json* keys = OptionalMember(track, "rotations")) {
+        const std::string f = Join(field, "rotations");
+        for (size_t k = 0; k < Array(*keys, f).size(); ++k) {
+            const auto [time, v] = Key((*keys)[k], Index(f, k));
+            out.Rotations.push_back(RotationKey{time, QuatFromEulerDegrees(v)});
+        }
+    }
+    if (out.Positions.empty() && out.Rotations.empty()) {
+        Fail(field, "a track needs position or rotation keys");
+    }
+    return out;
+}
+
+} // namespace
+
+Result<Clip> ParseClip(std::string_view text, std::string_view source) {
+    return Guard<Clip>(source, [&] {
+        const json root = ParseObject(text);
+        CheckKeys(root, {"name", "duration", "loop", "interpolation", "tracks", "events"}, "");
+        Clip clip;
+        clip.Name = String(Member(root, "name", ""), "name");
+        clip.Duration = Number(Member(root, "duration", ""), "duration");
+        if (const json* loop = OptionalMember(root, "loop")) {
+            clip.Loop = Bool(*loop, "loop");
+        }
+        if (const json* curve = OptionalMember(root, "interpolation")) {
+            const std::string value = String(*curve, "interpolation");
+            if (value == "linear") {
+                clip.Curve = Interpolation::Linear;
+            } else if (value != "smooth") {
+                Fail("interpolation", "must be \"smooth\" or \"linear\"");
+            }
+        }
+        const json& tracks = Array(Member(root, "tracks", ""), "tracks");
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            clip.Tracks.push_back(ReadTrack(tracks[i], Index("tracks", i)));
+        }
+        if (const json* events = OptionalMember(root, "events")) {
+            for (size_t i = 0; i < Array(*events, "events").size(); ++i) {
+                const std::string field = Index("events", i);
+                const json& e = Object((*events)[i], field);
+                CheckKeys(e, {"time", "function", "argument"}, field);
+                ClipEvent event;
+                event.Time = Number(Member(e, "time", field), Join(field, "time"));
+                event.Function = String(Member(e, "function", field), Join(field, "function"));
+                if (const json* argument = OptionalMember(e, "argument")) {
+                    event.Argument = String(*argument, Join(field, "argument"));
+                }
+                clip.Events.push_back(std::move(event));
+            }
+        }
+        if (std::string error = ValidateClip(clip); !error.empty()) {
+            Fail("", error);
+        }
+        return clip;
+    });
+}
+
+Result<Clip> LoadClip(const std::filesystem::path& file) {
+    return LoadFile<Clip>(file, ParseClip);
+}
+
+Result<std::shared_ptr<const ClipLibrary>> LoadClipLibrary(const std::filesystem::path& folder) {
+    using LibraryResult = Result<std::shared_ptr<const ClipLibrary>>;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with(".clip.json")) {
+            files.push_back(entry.path());
+        }
+    }
+    if (ec) {
+        return LibraryResult::Failure(
+            fmt::format("{}: the clip folder can't be read ({})", folder.string(), ec.message()));
+    }
+    std::sort(files.begin(), files.end());
+    auto library = std::make_shared<ClipLibrary>();
+    for (const auto& file : files) {
+        auto clip = LoadClip(file);
+        if (!clip) {
+            return LibraryResult::Failure(clip.Error());
+        }
+        if (std::string error = library->Add(std::move(clip.Value())); !error.empty()) {
+            return LibraryResult::Failure(fmt::format("{}: {}", file.string(), error));
+        }
+    }
+    return LibraryResult::Success(std::move(library));
+}
+
+} // namespace Engine::Animation
