@@ -21,15 +21,33 @@ State& S() {
 
 } // namespace
 
-Stream<bool>& FocusChanged() { return S().Focus; }
-Stream<bool>& PauseChanged() { return S().Pause; }
-const std::string& PersistentDataPath() { return S().DataPath; }
-void SetPersistentDataPath(std::string path) { S().DataPath = std::move(path); }
-const std::string& Identifier() { return S().Id; }
-void SetIdentifier(std::string identifier) { S().Id = std::move(identifier); }
-void RequestQuit() { S().Quit = true; }
-bool QuitRequested() { return S().Quit; }
-void ResetQuit() { S().Quit = false; }
+Stream<bool>& FocusChanged() {
+    return S().Focus;
+}
+Stream<bool>& PauseChanged() {
+    return S().Pause;
+}
+const std::string& PersistentDataPath() {
+    return S().DataPath;
+}
+void SetPersistentDataPath(std::string path) {
+    S().DataPath = std::move(path);
+}
+const std::string& Identifier() {
+    return S().Id;
+}
+void SetIdentifier(std::string identifier) {
+    S().Id = std::move(identifier);
+}
+void RequestQuit() {
+    S().Quit = true;
+}
+bool QuitRequested() {
+    return S().Quit;
+}
+void ResetQuit() {
+    S().Quit = false;
+}
 
 } // namespace Engine::Application
 
@@ -78,7 +96,9 @@ void Run(When when) {
     }
 }
 
-bool HasRun(When when) { return when == When::BeforeFirstScene ? S().BeforeRan : S().AfterRan; }
+bool HasRun(When when) {
+    return when == When::BeforeFirstScene ? S().BeforeRan : S().AfterRan;
+}
 
 void ResetRun() {
     S().BeforeRan = false;

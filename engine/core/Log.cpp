@@ -1,11 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <memory>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
-#include <algorithm>
-#include <memory>
 
 namespace Engine {
 namespace {
@@ -74,8 +73,12 @@ void Write(LogLevel level, std::string_view text) {
     }
 }
 
-void SetConsoleEnabled(bool enabled) { State().ConsoleEnabled = enabled; }
-void SetConsoleLevel(LogLevel minimum) { State().ConsoleLevel = minimum; }
+void SetConsoleEnabled(bool enabled) {
+    State().ConsoleEnabled = enabled;
+}
+void SetConsoleLevel(LogLevel minimum) {
+    State().ConsoleLevel = minimum;
+}
 
 bool SetFile(const std::string& path) {
     LogState& s = State();
@@ -100,7 +103,9 @@ bool SetFile(const std::string& path) {
 
 } // namespace Log
 
-LogCapture::LogCapture() { State().Captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().Captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().Captures;
@@ -124,8 +129,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(
-        std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& line) { return line.Level == level; }));
+    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
+                                          [&](const LogLine& line) { return line.Level == level; }));
 }
 
 } // namespace Engine

@@ -2,7 +2,6 @@
 // Levelled logging with console, file and in-memory capture sinks.
 // Formatting happens here, so keep log calls out of per-frame paths.
 #include <fmt/core.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +21,15 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view text);
 
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {

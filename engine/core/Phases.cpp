@@ -16,13 +16,17 @@ std::array<RoutineList, 3>& Routines() {
     return lists;
 }
 
-RoutineList& ListOf(Phase phase) { return Routines()[static_cast<std::size_t>(phase)]; }
+RoutineList& ListOf(Phase phase) {
+    return Routines()[static_cast<std::size_t>(phase)];
+}
 
 } // namespace
 
 namespace MainThreadDispatcher {
 
-void StartEndless(Phase phase, std::function<void()> routine) { ListOf(phase).push_back(std::move(routine)); }
+void StartEndless(Phase phase, std::function<void()> routine) {
+    ListOf(phase).push_back(std::move(routine));
+}
 
 void Run(Phase phase) {
     RoutineList& list = ListOf(phase);
@@ -33,7 +37,9 @@ void Run(Phase phase) {
     }
 }
 
-int RoutineCount(Phase phase) { return static_cast<int>(ListOf(phase).size()); }
+int RoutineCount(Phase phase) {
+    return static_cast<int>(ListOf(phase).size());
+}
 
 void Reset() {
     for (auto& list : Routines()) {

@@ -22,7 +22,9 @@ void SetSeed(std::uint32_t seed) {
     State().Engine.seed(seed);
 }
 
-std::uint32_t Seed() { return State().SeedValue; }
+std::uint32_t Seed() {
+    return State().SeedValue;
+}
 
 float Value() {
     // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
@@ -31,7 +33,9 @@ float Value() {
     return static_cast<float>(bits) / static_cast<float>(Max);
 }
 
-float Range(float min, float max) { return min + (max - min) * Value(); }
+float Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Range(int min, int max) {
     if (max <= min) {

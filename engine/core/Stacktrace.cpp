@@ -1,9 +1,8 @@
 #include "engine/core/Stacktrace.h"
 
+#include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace Engine {

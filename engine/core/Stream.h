@@ -71,11 +71,7 @@ public:
             Compact();
         }
     }
-    void Publish()
-        requires std::same_as<T, Unit>
-    {
-        Publish(Unit{});
-    }
+    void Publish() requires std::same_as<T, Unit> { Publish(Unit{}); }
 
     // Active subscribers (disposed ones still waiting to be swept are not counted).
     std::size_t SubscriberCount() const {

@@ -26,21 +26,45 @@ Clock& C() {
 
 } // namespace
 
-float DeltaTime() { return C().InFixed ? C().FixedDelta * C().Scale : C().Delta; }
-float UnscaledDeltaTime() { return C().UnscaledDelta; }
-float FixedDeltaTime() { return C().FixedDelta; }
-void SetFixedDeltaTime(float seconds) { C().FixedDelta = std::max(seconds, 0.0001f); }
-float MaximumDeltaTime() { return C().MaxDelta; }
-void SetMaximumDeltaTime(float seconds) { C().MaxDelta = std::max(seconds, 0.0001f); }
-float TimeScale() { return C().Scale; }
-void SetTimeScale(float scale) { C().Scale = std::max(scale, 0.0f); }
-double GameTime() { return C().Game; }
-double UnscaledTime() { return C().Unscaled; }
+float DeltaTime() {
+    return C().InFixed ? C().FixedDelta * C().Scale : C().Delta;
+}
+float UnscaledDeltaTime() {
+    return C().UnscaledDelta;
+}
+float FixedDeltaTime() {
+    return C().FixedDelta;
+}
+void SetFixedDeltaTime(float seconds) {
+    C().FixedDelta = std::max(seconds, 0.0001f);
+}
+float MaximumDeltaTime() {
+    return C().MaxDelta;
+}
+void SetMaximumDeltaTime(float seconds) {
+    C().MaxDelta = std::max(seconds, 0.0001f);
+}
+float TimeScale() {
+    return C().Scale;
+}
+void SetTimeScale(float scale) {
+    C().Scale = std::max(scale, 0.0f);
+}
+double GameTime() {
+    return C().Game;
+}
+double UnscaledTime() {
+    return C().Unscaled;
+}
 double RealtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - C().Start).count();
 }
-long FrameCount() { return C().Frames; }
-bool InFixedStep() { return C().InFixed; }
+long FrameCount() {
+    return C().Frames;
+}
+bool InFixedStep() {
+    return C().InFixed;
+}
 
 void BeginFrame(float unscaledDelta) {
     Clock& c = C();
@@ -51,8 +75,12 @@ void BeginFrame(float unscaledDelta) {
     ++c.Frames;
 }
 
-void BeginFixedStep() { C().InFixed = true; }
-void EndFixedStep() { C().InFixed = false; }
+void BeginFixedStep() {
+    C().InFixed = true;
+}
+void EndFixedStep() {
+    C().InFixed = false;
+}
 
 void Reset() {
     const auto start = C().Start;

@@ -2,7 +2,6 @@
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "engine/core/IdentitySet.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <set>
 #include <vector>

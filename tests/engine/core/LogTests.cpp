@@ -1,11 +1,10 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 TEST(Log, CaptureSeesLevelsAndNestedCapturesBothReceive) {
@@ -38,7 +37,9 @@ TEST(Log, FileSinkWritesLines) {
 
 // External linkage, so the symbol shows in the trace.
 [[gnu::noinline]] void ThrowFromHere();
-void ThrowFromHere() { throw Engine::Error("deep failure"); }
+void ThrowFromHere() {
+    throw Engine::Error("deep failure");
+}
 
 TEST(Error, CarriesTheThrowersStack) {
     try {

@@ -1,7 +1,6 @@
 #include "engine/core/Stream.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,7 +123,9 @@ TEST(Subscription, DisposeTwiceAndMoveAreHarmless) {
 TEST(Subscription, DroppedHandleEndsTheSubscription) {
     Stream<int> s;
     int n = 0;
-    { auto sub = s.Subscribe([&](int) { ++n; }); }
+    {
+        auto sub = s.Subscribe([&](int) { ++n; });
+    }
     s.Publish(0);
     EXPECT_EQ(n, 0);
 }

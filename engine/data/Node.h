@@ -1,0 +1,41 @@
+#pragma once
+// A parsed data value: what scene, template and asset files are read into. Components see these
+// through field codecs; the JSON library itself stays inside the data module's sources.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine::Data {
+
+struct Node {
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+    Kind Type = Kind::Null;
+    bool Bool = false;
+    double Number = 0.0;
+    bool IsInteger = false;
+    std::string String;
+    std::vector<Node> Items;                           // Array
+    std::vector<std::pair<std::string, Node>> Members; // Object, in file order
+
+    bool IsNull() const { return Type == Kind::Null; }
+    bool IsObject() const { return Type == Kind::Object; }
+    bool IsArray() const { return Type == Kind::Array; }
+    const Node* Get(std::string_view key) const {
+        for (const auto& [k, v] : Members) {
+            if (k == key) {
+                return &v;
+            }
+        }
+        return nullptr;
+    }
+    static std::string_view KindName(Kind kind);
+};
+
+// Parses JSON text. On failure returns false and a message with the line and column.
+bool ParseJson(std::string_view text, Node& out, std::string& error);
+// Writes a node back to JSON text.
+std::string ToJson(const Node& node, int indent = 2);
+
+} // namespace Engine::Data

@@ -1,0 +1,151 @@
+#include "engine/data/Registry.h"
+
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <charconv>
+#include <deque>
+
+namespace Engine::Data {
+namespace {
+
+struct Types {
+    std::deque<ComponentType> Components; // deque: entries never move
+    std::deque<AssetType> Assets;
+};
+
+Types& T() {
+    static Types t;
+    return t;
+}
+
+int HexByte(std::string_view s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    return ec == std::errc() && p == s.data() + s.size() ? v : -1;
+}
+
+} // namespace
+
+bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx,
+                std::initializer_list<std::string_view> reserved) {
+    if (!ExpectKind(node, Node::Kind::Object, ctx)) {
+        return false;
+    }
+    const std::string prefix = ctx.Field.empty() ? std::string() : ctx.Field + ".";
+    for (const auto& [name, value] : node.Members) {
+        if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
+            continue;
+        }
+        auto it =
+            std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.Name == name; });
+        ctx.Field = prefix + name;
+        if (it == fields.end()) {
+            return ctx.Fail("unknown field");
+        }
+        if (!it->Read(object, value, ctx)) {
+            return false;
+        }
+    }
+    ctx.Field = prefix.empty() ? std::string() : prefix.substr(0, prefix.size() - 1);
+    return true;
+}
+
+void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& clone) {
+    for (const FieldInfo& f : fields) {
+        f.Copy(dst, src, clone);
+    }
+}
+
+bool FieldCodec<glm::vec4>::Read(const Node& n, glm::vec4& out, LoadContext& ctx) {
+    if (n.Type == Node::Kind::String) {
+        const std::string& s = n.String;
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            int bytes[4] = {0, 0, 0, 255};
+            for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+                bytes[i] = HexByte(std::string_view(s).substr(1 + i * 2, 2));
+                if (bytes[i] < 0) {
+                    return ctx.Fail("bad colour '" + s + "'");
+                }
+            }
+            out = glm::vec4(bytes[0], bytes[1], bytes[2], bytes[3]) / 255.0f;
+            return true;
+        }
+        return ctx.Fail("bad colour '" + s + "' (use #RRGGBB, #RRGGBBAA or [r, g, b, a])");
+    }
+    return ReadFloats<4>(n, &out.x, ctx);
+}
+
+bool FieldCodec<glm::quat>::Read(const Node& n, glm::quat& out, LoadContext& ctx) {
+    if (n.IsArray() && n.Items.size() == 3) {
+        glm::vec3 euler;
+        if (!ReadFloats<3>(n, &euler.x, ctx)) {
+            return false;
+        }
+        out = QuatFromEuler(euler);
+        return true;
+    }
+    glm::vec4 v;
+    if (!ReadFloats<4>(n, &v.x, ctx)) {
+        return false;
+    }
+    const glm::quat q(v.w, v.x, v.y, v.z);
+    if (glm::length(q) < 1e-6f) {
+        return ctx.Fail("rotation quaternion has zero length");
+    }
+    out = glm::normalize(q);
+    return true;
+}
+
+// Re-registering a name replaces the entry in place, so pointers handed out stay valid.
+template <typename List, typename Entry>
+void AddOrReplace(List& list, Entry&& type) {
+    for (auto& t : list) {
+        if (t.Name == type.Name) {
+            t = std::move(type);
+            return;
+        }
+    }
+    list.push_back(std::move(type));
+}
+
+void Registry::Add(ComponentType type) {
+    AddOrReplace(T().Components, std::move(type));
+}
+void Registry::Add(AssetType type) {
+    AddOrReplace(T().Assets, std::move(type));
+}
+
+const ComponentType* Registry::FindComponent(std::string_view name) {
+    for (const auto& t : T().Components) {
+        if (t.Name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+const ComponentType* Registry::FindComponent(const std::type_info& type) {
+    for (const auto& t : T().Components) {
+        if (*t.Type == type) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+const AssetType* Registry::FindAsset(std::string_view name) {
+    for (const auto& t : T().Assets) {
+        if (t.Name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void Registry::Clear() {
+    T().Components.clear();
+    T().Assets.clear();
+}
+
+} // namespace Engine::Data

@@ -1,0 +1,520 @@
+#include "engine/data/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Registry.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace Engine::Data {
+namespace {
+
+using Resolver = std::function<GameObject*(const std::string&, std::string&)>;
+
+constexpr int MaxTemplateDepth = 16; // templates inside templates, guarding against cycles
+
+// Walks a slash path below `start`, refusing paths that pass through two same-named siblings.
+GameObject* FindBelow(const Transform& start, const std::string& path, std::string& error) {
+    const Transform* current = &start;
+    std::size_t begin = 0;
+    while (begin < path.size()) {
+        const std::size_t slash = path.find('/', begin);
+        const std::string part =
+            path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        const Transform* match = nullptr;
+        for (const Transform* child : current->Children()) {
+            if (child->Owner().Name() == part) {
+                if (match != nullptr) {
+                    error = "path '" + path + "' is ambiguous: two objects are named '" + part + "'";
+                    return nullptr;
+                }
+                match = child;
+            }
+        }
+        if (match == nullptr) {
+            error = "reference to a missing object '" + path + "'";
+            return nullptr;
+        }
+        current = match;
+        if (slash == std::string::npos) {
+            break;
+        }
+        begin = slash + 1;
+    }
+    return &current->Owner();
+}
+
+Resolver SceneResolver(Scene& scene) {
+    return [&scene](const std::string& path, std::string& error) -> GameObject* {
+        const std::size_t slash = path.find('/');
+        const std::string first = path.substr(0, slash);
+        GameObject* root = nullptr;
+        for (GameObject* r : scene.RootObjects()) {
+            if (r->Name() == first) {
+                if (root != nullptr) {
+                    error = "path '" + path + "' is ambiguous: two objects are named '" + first + "'";
+                    return nullptr;
+                }
+                root = r;
+            }
+        }
+        if (root == nullptr) {
+            error = "reference to a missing object '" + path + "'";
+            return nullptr;
+        }
+        return slash == std::string::npos ? root
+                                          : FindBelow(root->GetTransform(), path.substr(slash + 1), error);
+    };
+}
+
+Resolver SubtreeResolver(GameObject* root) {
+    return [root](const std::string& path, std::string& error) -> GameObject* {
+        if (path == ".") {
+            return root;
+        }
+        return FindBelow(root->GetTransform(), path, error);
+    };
+}
+
+class Builder {
+public:
+    Builder(Scene& scene, LoadContext& ctx) : _scene(scene), _ctx(ctx) {}
+
+    // Builds one object (or template instance) and its subtree.
+    GameObject* Build(const Node& n, Transform* parent, const std::string& parentPath,
+                      const Resolver& resolver, int templateDepth) {
+        if (!ExpectKind(n, Node::Kind::Object, _ctx)) {
+            return nullptr;
+        }
+        if (const Node* t = n.Get("template")) {
+            return BuildInstance(n, *t, parent, parentPath, templateDepth);
+        }
+        static const std::vector<std::string_view> allowed = {"name",     "layer", "active",     "position",
+                                                              "rotation", "scale", "components", "children"};
+        const Node* nameNode = n.Get("name");
+        _ctx.ObjectPath = parentPath;
+        _ctx.Field = "name";
+        std::string name;
+        if (nameNode == nullptr) {
+            _ctx.Fail("every object needs a name");
+            return nullptr;
+        }
+        if (!FieldCodec<std::string>::Read(*nameNode, name, _ctx)) {
+            return nullptr;
+        }
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        _ctx.ObjectPath = path;
+        for (const auto& [key, value] : n.Members) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+                _ctx.Field = key;
+                _ctx.Fail("unknown object field");
+                return nullptr;
+            }
+        }
+
+        GameObject* o = GameObject::Create(name, &_scene);
+        if (_forceInactiveRoot == nullptr && parent == nullptr && _scene.IsLoaded()) {
+            o->SetActive(false); // held back until the whole tree exists
+            _forceInactiveRoot = o;
+        }
+        _created.push_back(o);
+        if (parent != nullptr) {
+            o->GetTransform().SetParent(parent, false);
+        }
+        if (!ReadPlacement(n, *o)) {
+            return nullptr;
+        }
+        if (const Node* c = n.Get("components")) {
+            _ctx.Field = "components";
+            if (!ExpectKind(*c, Node::Kind::Array, _ctx)) {
+                return nullptr;
+            }
+            for (std::size_t i = 0; i < c->Items.size(); ++i) {
+                if (!BuildComponent(c->Items[i], *o, resolver, i)) {
+                    return nullptr;
+                }
+            }
+        }
+        if (const Node* children = n.Get("children")) {
+            _ctx.Field = "children";
+            if (!ExpectKind(*children, Node::Kind::Array, _ctx)) {
+                return nullptr;
+            }
+            for (const Node& child : children->Items) {
+                if (Build(child, &o->GetTransform(), path, resolver, templateDepth) == nullptr) {
+                    return nullptr;
+                }
+            }
+        }
+        return o;
+    }
+
+    GameObject* ForcedInactiveRoot() const { return _forceInactiveRoot; }
+    const std::vector<GameObject*>& Created() const { return _created; }
+
+private:
+    bool ReadPlacement(const Node& n, GameObject& o) {
+        if (const Node* v = n.Get("layer")) {
+            _ctx.Field = "layer";
+            int layer = 0;
+            if (!FieldCodec<int>::Read(*v, layer, _ctx)) {
+                return false;
+            }
+            if (layer < 0 || layer > 31) {
+                return _ctx.Fail("layers are 0..31");
+            }
+            o.SetLayer(layer);
+        }
+        if (const Node* v = n.Get("active")) {
+            _ctx.Field = "active";
+            bool active = true;
+            if (!FieldCodec<bool>::Read(*v, active, _ctx)) {
+                return false;
+            }
+            if (&o == _forceInactiveRoot) {
+                _rootActive = active;
+            } else {
+                o.SetActive(active);
+            }
+        }
+        Transform& t = o.GetTransform();
+        if (const Node* v = n.Get("position")) {
+            _ctx.Field = "position";
+            glm::vec3 p;
+            if (!FieldCodec<glm::vec3>::Read(*v, p, _ctx)) {
+                return false;
+            }
+            t.SetLocalPosition(p);
+        }
+        if (const Node* v = n.Get("rotation")) {
+            _ctx.Field = "rotation";
+            glm::quat r;
+            if (!FieldCodec<glm::quat>::Read(*v, r, _ctx)) {
+                return false;
+            }
+            t.SetLocalRotation(r);
+        }
+        if (const Node* v = n.Get("scale")) {
+            _ctx.Field = "scale";
+            glm::vec3 s;
+            if (!FieldCodec<glm::vec3>::Read(*v, s, _ctx)) {
+                return false;
+            }
+            t.SetLocalScale(s);
+        }
+        _ctx.Field.clear();
+        return true;
+    }
+
+    bool BuildComponent(const Node& n, GameObject& o, const Resolver& resolver, std::size_t index) {
+        _ctx.Field = "components[" + std::to_string(index) + "]";
+        if (!ExpectKind(n, Node::Kind::Object, _ctx)) {
+            return false;
+        }
+        const Node* typeNode = n.Get("type");
+        if (typeNode == nullptr || typeNode->Type != Node::Kind::String) {
+            return _ctx.Fail("a component names its type");
+        }
+        const ComponentType* type = Registry::FindComponent(typeNode->String);
+        if (type == nullptr) {
+            return _ctx.Fail("unknown component type '" + typeNode->String + "'");
+        }
+        Component* c = o.AddComponent(type->Create());
+        if (const Node* e = n.Get("enabled")) {
+            _ctx.Field = typeNode->String + ".enabled";
+            bool enabled = true;
+            if (!FieldCodec<bool>::Read(*e, enabled, _ctx)) {
+                return false;
+            }
+            c->SetEnabled(enabled);
+        }
+        _ctx.Field = typeNode->String;
+        _ctx.ResolvePath = resolver;
+        const bool ok = ReadFields(type->Fields, type->Cast(c), n, _ctx, {"type", "enabled"});
+        _ctx.Field.clear();
+        return ok;
+    }
+
+    GameObject* BuildInstance(const Node& n, const Node& templateNode, Transform* parent,
+                              const std::string& parentPath, int templateDepth) {
+        _ctx.ObjectPath = parentPath;
+        _ctx.Field = "template";
+        if (templateDepth >= MaxTemplateDepth) {
+            _ctx.Fail("templates nest too deep (a template that contains itself?)");
+            return nullptr;
+        }
+        std::string templatePath;
+        if (!FieldCodec<std::string>::Read(templateNode, templatePath, _ctx)) {
+            return nullptr;
+        }
+        std::string error;
+        const Template* source = AssetDatabase::Load<Template>(templatePath, error);
+        if (source == nullptr) {
+            _ctx.Fail("template can't be loaded: " + error);
+            return nullptr;
+        }
+        static const std::vector<std::string_view> allowed = {"template", "name",     "active", "layer",
+                                                              "position", "rotation", "scale",  "overrides"};
+        for (const auto& [key, value] : n.Members) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+                _ctx.Field = key;
+                _ctx.Fail("unknown template instance field");
+                return nullptr;
+            }
+        }
+
+        // The template's own content reads with the template's file name and relative paths.
+        const std::string outerFile = _ctx.File;
+        _ctx.File = templatePath;
+        GameObject* root = BuildTemplateRoot(source->Root(), parent, templateDepth + 1);
+        _ctx.File = outerFile;
+        if (root == nullptr) {
+            return nullptr;
+        }
+        if (const Node* nameNode = n.Get("name")) {
+            _ctx.Field = "name";
+            std::string name;
+            if (!FieldCodec<std::string>::Read(*nameNode, name, _ctx)) {
+                return nullptr;
+            }
+            root->SetName(name);
+        }
+        const std::string path = parentPath.empty() ? root->Name() : parentPath + "/" + root->Name();
+        _ctx.ObjectPath = path;
+        if (!ReadPlacement(n, *root)) {
+            return nullptr;
+        }
+        if (const Node* overrides = n.Get("overrides")) {
+            _ctx.Field = "overrides";
+            if (!ExpectKind(*overrides, Node::Kind::Array, _ctx)) {
+                return nullptr;
+            }
+            const Resolver inside = SubtreeResolver(root);
+            for (const Node& o : overrides->Items) {
+                if (!ApplyOverride(o, inside, path)) {
+                    return nullptr;
+                }
+            }
+        }
+        return root;
+    }
+
+    GameObject* BuildTemplateRoot(const Node& rootNode, Transform* parent, int templateDepth) {
+        // The resolver needs the root, which exists only once Build has made it: resolve lazily.
+        auto rootHolder = std::make_shared<GameObject*>(nullptr);
+        Resolver relative = [rootHolder](const std::string& path, std::string& error) -> GameObject* {
+            return SubtreeResolver(*rootHolder)(path, error);
+        };
+        const std::size_t before = _created.size();
+        GameObject* root = Build(rootNode, parent, "", relative, templateDepth);
+        if (root == nullptr && _created.size() > before) {
+            root = nullptr;
+        }
+        *rootHolder = root;
+        return root;
+    }
+
+    bool ApplyOverride(const Node& n, const Resolver& inside, const std::string& instancePath) {
+        if (!ExpectKind(n, Node::Kind::Object, _ctx)) {
+            return false;
+        }
+        const Node* pathNode = n.Get("path");
+        const Node* typeNode = n.Get("type");
+        if (pathNode == nullptr || pathNode->Type != Node::Kind::String || typeNode == nullptr ||
+            typeNode->Type != Node::Kind::String) {
+            return _ctx.Fail("an override names a \"path\" and a component \"type\"");
+        }
+        std::string error;
+        GameObject* target = inside(pathNode->String, error);
+        if (target == nullptr) {
+            return _ctx.Fail(error);
+        }
+        const ComponentType* type = Registry::FindComponent(typeNode->String);
+        if (type == nullptr) {
+            return _ctx.Fail("unknown component type '" + typeNode->String + "'");
+        }
+        Component* component = nullptr;
+        for (const auto& c : target->Components()) {
+            if (typeid(*c) == *type->Type) {
+                component = c.get();
+                break;
+            }
+        }
+        if (component == nullptr) {
+            return _ctx.Fail("object '" + pathNode->String + "' has no " + typeNode->String + " to override");
+        }
+        _ctx.ObjectPath = pathNode->String == "." ? instancePath : instancePath + "/" + pathNode->String;
+        _ctx.Field = typeNode->String;
+        _ctx.ResolvePath = inside;
+        return ReadFields(type->Fields, type->Cast(component), n, _ctx, {"path", "type"});
+    }
+
+    Scene& _scene;
+    LoadContext& _ctx;
+    GameObject* _forceInactiveRoot = nullptr;
+    std::vector<GameObject*> _created;
+
+public:
+    bool _rootActive = true;
+};
+
+bool RunFixups(LoadContext& ctx) {
+    for (auto& fixup : ctx.Fixups) {
+        if (!fixup(ctx)) {
+            return false;
+        }
+    }
+    ctx.Fixups.clear();
+    return true;
+}
+
+} // namespace
+
+bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene, std::string& error) {
+    Node root;
+    std::string parseError;
+    if (!ParseJson(text, root, parseError)) {
+        error = fileName + ": " + parseError;
+        return false;
+    }
+    LoadContext ctx;
+    ctx.File = fileName;
+    if (!root.IsObject() || root.Get("objects") == nullptr || root.Members.size() != 1) {
+        error = fileName + ": a scene file holds one field, \"objects\"";
+        return false;
+    }
+    const Node& objects = *root.Get("objects");
+    ctx.Field = "objects";
+    if (!ExpectKind(objects, Node::Kind::Array, ctx)) {
+        error = ctx.Error;
+        return false;
+    }
+    ctx.Field.clear();
+    Builder builder(scene, ctx);
+    const Resolver resolver = SceneResolver(scene);
+    for (const Node& o : objects.Items) {
+        if (builder.Build(o, nullptr, "", resolver, 0) == nullptr) {
+            error = ctx.Error;
+            return false;
+        }
+    }
+    if (!RunFixups(ctx)) {
+        error = ctx.Error;
+        return false;
+    }
+    return true;
+}
+
+bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+    std::string text;
+    if (!AssetDatabase::ReadFile(path, text, error)) {
+        return false;
+    }
+    return LoadSceneText(text, path, scene, error);
+}
+
+void InstallSceneSource() {
+    SceneManager::SetSceneSource([](const std::string& name, Scene& scene, std::string& error) {
+        return LoadSceneFile("scenes/" + name + ".json", scene, error);
+    });
+}
+
+GameObject* Instantiate(const Template& source, Transform* parent, Scene* scene) {
+    if (scene == nullptr) {
+        scene = parent != nullptr ? parent->Owner().GetScene() : SceneManager::ActiveScene();
+    }
+    if (scene == nullptr) {
+        scene = SceneManager::CreateScene("Untitled");
+    }
+    LoadContext ctx;
+    ctx.File = source.Path();
+    Builder builder(*scene, ctx);
+    auto rootHolder = std::make_shared<GameObject*>(nullptr);
+    const Resolver relative = [rootHolder](const std::string& path, std::string& error) -> GameObject* {
+        return SubtreeResolver(*rootHolder)(path, error);
+    };
+    // Build unparented and inactive, so nothing runs before the tree is whole.
+    GameObject* root = builder.Build(source.Root(), nullptr, "", relative, 1);
+    *rootHolder = root;
+    if (root == nullptr || !RunFixups(ctx)) {
+        if (!builder.Created().empty()) {
+            GameObject::DestroyImmediate(builder.Created().front());
+        }
+        Log::Error("Instantiate:: {}", ctx.Error);
+        return nullptr;
+    }
+    if (parent != nullptr) {
+        root->GetTransform().SetParent(parent, false);
+    }
+    if (builder.ForcedInactiveRoot() == root) {
+        root->SetActive(builder._rootActive);
+    }
+    return root;
+}
+
+namespace {
+
+void CloneTree(const GameObject& src, Transform* parent, Scene& scene, CloneContext& map,
+               std::vector<std::pair<const Component*, Component*>>& components, GameObject*& rootOut) {
+    GameObject* o = GameObject::Create(src.Name(), &scene);
+    if (rootOut == nullptr) {
+        rootOut = o;
+        o->SetActive(false);
+    } else {
+        o->SetActive(src.ActiveSelf());
+    }
+    if (parent != nullptr) {
+        o->GetTransform().SetParent(parent, false);
+    }
+    o->SetLayer(src.Layer());
+    const Transform& st = src.GetTransform();
+    o->GetTransform().SetLocalPosition(st.LocalPosition());
+    o->GetTransform().SetLocalRotation(st.LocalRotation());
+    o->GetTransform().SetLocalScale(st.LocalScale());
+    map.Map[&src] = o;
+    for (const auto& c : src.Components()) {
+        if (c->IsDestroying()) {
+            continue;
+        }
+        const ComponentType* type = Registry::FindComponent(typeid(*c));
+        if (type == nullptr) {
+            Log::Warning("Instantiate:: {} on '{}' is not a registered component; the clone goes without it",
+                         c->TypeName(), src.Name());
+            continue;
+        }
+        Component* copy = o->AddComponent(type->Create());
+        copy->SetEnabled(c->Enabled());
+        map.Map[static_cast<const void*>(type->Cast(const_cast<Component*>(c.get())))] = type->Cast(copy);
+        map.Map[c.get()] = copy;
+        components.emplace_back(c.get(), copy);
+    }
+    for (const Transform* child : st.Children()) {
+        CloneTree(child->Owner(), &o->GetTransform(), scene, map, components, rootOut);
+    }
+}
+
+} // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    Scene* scene = parent != nullptr ? parent->Owner().GetScene() : original.GetScene();
+    CloneContext map;
+    std::vector<std::pair<const Component*, Component*>> components;
+    GameObject* root = nullptr;
+    CloneTree(original, nullptr, *scene, map, components, root);
+    for (auto& [src, dst] : components) {
+        const ComponentType* type = Registry::FindComponent(typeid(*src));
+        CopyFields(type->Fields, type->Cast(dst), type->Cast(const_cast<Component*>(src)), map);
+    }
+    if (parent != nullptr) {
+        root->GetTransform().SetParent(parent, false);
+    } else {
+        const Transform& st = original.GetTransform();
+        root->GetTransform().SetPosition(st.Position());
+        root->GetTransform().SetRotation(st.Rotation());
+    }
+    root->SetActive(original.ActiveSelf());
+    return root;
+}
+
+} // namespace Engine::Data
