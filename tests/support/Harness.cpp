@@ -1,0 +1,54 @@
+#include "tests/support/Harness.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace TestHarness {
+
+void ResetWorld() {
+    Engine::World::Reset();
+    Engine::Data::AssetDatabase::Reset();
+}
+
+Engine::Scene* LoadSceneJson(const std::string& json, const std::string& name, Engine::LoadSceneMode mode) {
+    Engine::Data::InstallSceneSource();
+    const std::string text = json;
+    Engine::SceneManager::SetSceneSource([text, name](const std::string& requested, Engine::Scene& scene,
+                                                      std::string& error) {
+        if (requested != name) {
+            error = "only '" + name + "' is known to this test";
+            return false;
+        }
+        return Engine::Data::LoadSceneText(text, name + ".json", scene, error);
+    });
+    std::string error;
+    Engine::Scene* scene = Engine::SceneManager::LoadScene(name, mode);
+    Engine::Data::InstallSceneSource();
+    EXPECT_NE(scene, nullptr) << "scene '" << name << "' did not load";
+    return scene;
+}
+
+Engine::Scene* LoadSceneFile(const std::string& name, Engine::LoadSceneMode mode) {
+    Engine::Data::InstallSceneSource();
+    Engine::Scene* scene = Engine::SceneManager::LoadScene(name, mode);
+    EXPECT_NE(scene, nullptr) << "scene '" << name << "' did not load";
+    return scene;
+}
+
+void Step(int frames, float delta) {
+    for (int i = 0; i < frames; ++i) {
+        Engine::World::Step(delta);
+    }
+}
+
+void StepSeconds(float seconds, float delta) {
+    const double end = Engine::Time::GameTime() + seconds - 1e-6;
+    while (Engine::Time::GameTime() < end) {
+        Engine::World::Step(delta);
+    }
+}
+
+} // namespace TestHarness
