@@ -192,6 +192,10 @@ TEST(NrbfReader, ReplaysTheRegressionCorpus) {
                                               std::istreambuf_iterator<char>());
         const auto result = Profile::PlayerDataFormat::Read(bytes);
         EXPECT_TRUE(result.Value.has_value() != !result.Error.empty()) << entry.path();
+        // Hand-made files of other conforming layouts are named ok-*: they must load.
+        if (entry.path().filename().string().starts_with("ok-")) {
+            EXPECT_TRUE(result.Value) << entry.path() << ": " << result.Error;
+        }
         ++files;
     }
     EXPECT_GT(files, 0);
