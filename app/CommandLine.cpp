@@ -22,6 +22,7 @@ std::string Usage() {
            "  --seed N            seed the shared random source so a run repeats exactly\n"
            "  --scene NAME        start this scene instead of the main scene\n"
            "  --data-dir DIR      keep the profile and logs in DIR\n"
+           "  --assets DIR        read scenes and assets from DIR\n"
            "  --log-file FILE     also write the log to FILE\n"
            "  --help              this text\n";
 }
@@ -75,6 +76,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--data-dir") {
             if (!value(r.Value.DataDir)) {
+                return r;
+            }
+        } else if (a == "--assets") {
+            if (!value(r.Value.AssetDir)) {
                 return r;
             }
         } else if (a == "--log-file") {
