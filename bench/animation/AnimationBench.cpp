@@ -1,0 +1,126 @@
+// 30 enemies animated from the shipped assets: the time column is one frame of all 30; the counter
+// gives heap allocations per frame.
+#include "bench/AllocationCounter.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AssetLoader.h"
+#include "engine/core/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace Engine::Animation;
+
+const std::filesystem::path Assets = SH_ANIMATION_ASSETS;
+constexpr int Characters = 30;
+constexpr float FrameDt = 1.0f / 60.0f;
+
+struct Crowd {
+    std::vector<Animator> Animators;
+    std::vector<ParameterId> Moving, Fire, Hit, Dead;
+    std::shared_ptr<const OverrideSet> Shield;
+    float Sink = 0.0f;
+    int Frame = 0;
+
+    bool Load() {
+        auto rig = LoadSkeleton(Assets / "humanoid/Humanoid.rig.json");
+        auto clips = LoadClipLibrary(Assets / "humanoid/clips");
+        auto controller = LoadController(Assets / "Enemy.controller.json");
+        auto shield = LoadOverrideSet(Assets / "Shield.overrides.json");
+        if (!rig || !clips || !controller || !shield) {
+            std::fprintf(stderr, "assets failed to load\n");
+            return false;
+        }
+        Shield = shield.Value();
+        for (int i = 0; i < Characters; ++i) {
+            auto a = Animator::Create({rig.Value(), controller.Value(), clips.Value()});
+            if (!a) {
+                std::fprintf(stderr, "%s\n", a.Error().c_str());
+                return false;
+            }
+            Animators.push_back(std::move(a.Value()));
+            Animator& added = Animators.back();
+            Moving.push_back(added.FindParameter("IsMoving"));
+            Fire.push_back(added.FindParameter("IsFire"));
+            Hit.push_back(added.FindParameter("Hit"));
+            Dead.push_back(added.FindParameter("IsDead"));
+            // Bind the shield set once up front, as a level's load would.
+            (void)added.SetOverrideSet(Shield);
+            (void)added.SetOverrideSet(i % 3 == 0 ? Shield : nullptr);
+            added.Advance(static_cast<float>(i) * 0.07f);
+        }
+        return true;
+    }
+
+    // A fight's worth of variety: moving, hits, fire, deaths and respawns, shield swaps.
+    void Frame60() {
+        ++Frame;
+        for (size_t i = 0; i < Animators.size(); ++i) {
+            Animator& a = Animators[i];
+            const int f = Frame + static_cast<int>(i) * 17;
+            a.SetBool(Moving[i], (f / 90) % 2 == 0);
+            if (f % 45 == 0) {
+                a.SetTrigger(Hit[i]);
+            }
+            a.SetBool(Fire[i], (f / 200) % 4 == 1);
+            if (f % 600 == 500) {
+                a.SetBool(Dead[i], true);
+            }
+            if (f % 600 == 0) {
+                a.Reset();
+                (void)a.SetOverrideSet(i % 2 == 0 ? Shield : nullptr);
+            }
+            a.Update(FrameDt);
+            a.ClearEvents();
+            Sink += a.CurrentPose().Bones[0].Position.y;
+        }
+    }
+};
+
+void BM_AnimateCrowd(benchmark::State& state) {
+    Crowd crowd;
+    if (!crowd.Load()) {
+        state.SkipWithError("assets failed to load");
+        return;
+    }
+    for (int i = 0; i < 600; ++i) {
+        crowd.Frame60(); // warm up: every state and both clip sets visited
+    }
+    const auto before = Bench::AllocationCount();
+    for (auto _ : state) {
+        crowd.Frame60();
+    }
+    const auto allocations = Bench::AllocationCount() - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["characters"] = Characters;
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(crowd.Sink);
+}
+BENCHMARK(BM_AnimateCrowd)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadEnemyAssets(benchmark::State& state) {
+    for (auto _ : state) {
+        auto clips = LoadClipLibrary(Assets / "humanoid/clips");
+        benchmark::DoNotOptimize(clips);
+    }
+    state.counters["ms_per_load"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadEnemyAssets)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
