@@ -1,0 +1,237 @@
+#include "engine/navigation/Crowd.h"
+#include "engine/navigation/Demo.h"
+#include "tests/support/TestLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace Engine::Navigation;
+
+namespace {
+
+// A 20×20 floor with a wall across the middle from the -x edge to x = 6, leaving a gap at the +x end.
+Demo::Soup WalledFloor() {
+    Demo::Soup soup;
+    soup.Vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    soup.Indices = {0, 2, 1, 0, 3, 2};
+    Demo::AddBox(soup, {-2, 1, 0}, {8, 1, 0.5f});
+    return soup;
+}
+
+class NavigationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _soup = WalledFloor();
+        BakeResult baked = NavMesh::Bake(_soup.Input(), {});
+        ASSERT_TRUE(baked.Mesh) << baked.Error;
+        EXPECT_GT(baked.Milliseconds, 0.0);
+        Mesh = std::move(baked.Mesh);
+        Agents = std::make_unique<Crowd>(*Mesh, 8);
+    }
+
+    void Run(float seconds, float dt = 0.02f) {
+        for (float t = 0; t < seconds; t += dt) {
+            Agents->Update(dt);
+        }
+    }
+
+    Demo::Soup _soup;
+    std::unique_ptr<NavMesh> Mesh;
+    std::unique_ptr<Crowd> Agents;
+};
+
+} // namespace
+
+TEST_F(NavigationTest, AgentWalksAroundTheWallAndStopsWithinItsStoppingDistance) {
+    AgentDef def;
+    def.Position = {-5, 0, -5};
+    def.StoppingDistance = 1.0f;
+    def.Speed = 4.0f;
+    const AgentHandle agent = Agents->CreateAgent(def);
+    ASSERT_TRUE(Agents->SetDestination(agent, {-5, 0, 5}));
+    Run(0.1f);
+    EXPECT_GT(Agents->RemainingDistance(agent), 15.0f) << "the path goes round the wall's end";
+
+    float highestX = -100;
+    for (int i = 0; i < 1000 && !Agents->IsStopped(agent); ++i) {
+        Agents->Update(0.02f);
+        highestX = std::max(highestX, Agents->Position(agent).x);
+        EXPECT_FALSE(std::abs(Agents->Position(agent).z) < 0.5f && Agents->Position(agent).x < 6.0f)
+            << "walked through the wall";
+    }
+    ASSERT_TRUE(Agents->IsStopped(agent));
+    EXPECT_GT(highestX, 6.0f);
+    const float left = glm::distance(Agents->Position(agent), glm::vec3(-5, 0, 5));
+    EXPECT_LE(left, 1.0f + 0.1f);
+    EXPECT_GT(left, 0.5f) << "stopped at its stopping distance, not on the spot";
+    const glm::vec3 rest = Agents->Position(agent);
+    Run(1.0f);
+    EXPECT_LT(glm::distance(Agents->Position(agent), rest), 0.05f);
+}
+
+TEST_F(NavigationTest, StopResumeResetAndDisableControlTheWalk) {
+    AgentDef def;
+    def.Position = {-5, 0, -5};
+    const AgentHandle agent = Agents->CreateAgent(def);
+    ASSERT_TRUE(Agents->SetDestination(agent, {5, 0, -5}));
+    Run(0.5f);
+    EXPECT_GT(glm::length(Agents->Velocity(agent)), 1.0f);
+
+    Agents->Stop(agent);
+    Agents->SetVelocity(agent, glm::vec3(0));
+    EXPECT_EQ(Agents->Velocity(agent), glm::vec3(0));
+    const glm::vec3 held = Agents->Position(agent);
+    Run(0.5f);
+    EXPECT_LT(glm::distance(Agents->Position(agent), held), 0.05f);
+    EXPECT_TRUE(Agents->HasPath(agent));
+
+    Agents->Resume(agent);
+    Run(0.5f);
+    EXPECT_GT(Agents->Position(agent).x, held.x + 0.5f);
+
+    Agents->SetEnabled(agent, false);
+    const glm::vec3 parked = Agents->Position(agent);
+    Run(0.5f);
+    EXPECT_EQ(Agents->Position(agent), parked);
+    EXPECT_FALSE(Agents->SetDestination(agent, {0, 0, -8})) << "a disabled agent plans nothing";
+    Agents->SetEnabled(agent, true);
+    Agents->ResetPath(agent);
+    EXPECT_FALSE(Agents->HasPath(agent));
+    EXPECT_EQ(Agents->RemainingDistance(agent), 0.0f);
+    Run(1.0f);
+    EXPECT_LT(glm::length(Agents->Velocity(agent)), 0.1f);
+}
+
+TEST_F(NavigationTest, AgentTurnsTowardsItsMotionAtItsAngularSpeed) {
+    AgentDef def;
+    def.Position = {-5, 0, -5};
+    def.AngularSpeedDegrees = 90.0f;
+    def.Acceleration = 100.0f;
+    const AgentHandle agent = Agents->CreateAgent(def);
+    ASSERT_TRUE(Agents->SetDestination(agent, {5, 0, -5})); // walking along +x: yaw 90°
+    Run(0.2f);
+    const float yaw = glm::degrees(glm::angle(Agents->Rotation(agent)));
+    EXPECT_LE(yaw, 90.0f * 0.2f + 2.0f);
+    EXPECT_GT(yaw, 5.0f);
+    Run(1.5f);
+    const glm::vec3 forward = Agents->Rotation(agent) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(forward.x, 1.0f, 0.02f);
+}
+
+TEST_F(NavigationTest, AgentsInACrowdKeepApart) {
+    AgentDef def;
+    def.Position = {-8, 0, -5};
+    const AgentHandle a = Agents->CreateAgent(def);
+    def.Position = {8, 0, -5};
+    const AgentHandle b = Agents->CreateAgent(def);
+    Agents->SetDestination(a, {8, 0, -5});
+    Agents->SetDestination(b, {-8, 0, -5});
+    float closest = 100;
+    for (int i = 0; i < 400; ++i) {
+        Agents->Update(0.02f);
+        closest = std::min(closest, glm::distance(Agents->Position(a), Agents->Position(b)));
+    }
+    EXPECT_GT(closest, 0.8f) << "two agents of radius 0.5 passed through each other";
+    EXPECT_GT(Agents->Position(a).x, 5.0f);
+}
+
+TEST_F(NavigationTest, FullCrowdAndDestroyedAgentsAreHandled) {
+    std::vector<AgentHandle> agents;
+    for (int i = 0; i < 8; ++i) {
+        AgentDef def;
+        def.Position = {-8.0f + 2.0f * static_cast<float>(i), 0, -8};
+        agents.push_back(Agents->CreateAgent(def));
+        ASSERT_FALSE(agents.back().IsNull());
+    }
+    EXPECT_TRUE(Agents->CreateAgent({}).IsNull());
+    EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
+    Agents->DestroyAgent(agents[3]);
+    EXPECT_FALSE(Agents->IsValid(agents[3]));
+    EXPECT_FALSE(Agents->SetDestination(agents[3], {0, 0, 0}));
+    const AgentHandle again = Agents->CreateAgent({});
+    EXPECT_TRUE(Agents->IsValid(again));
+    EXPECT_FALSE(Agents->IsValid(agents[3])) << "the reused slot doesn't revive the old handle";
+    EXPECT_EQ(Agents->AgentCount(), 8);
+    Run(0.1f);
+}
+
+TEST(NavMeshFile, SavedMeshLoadsBackAndStaleOrDamagedFilesAreRebaked) {
+    const auto dir = std::filesystem::temp_directory_path() / "sh_navmesh_test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "level.navmesh").string();
+    std::filesystem::remove(path);
+    const Demo::Soup soup = WalledFloor();
+
+    LoadResult first = NavMesh::LoadOrBake(path, soup.Input(), {});
+    ASSERT_TRUE(first.Mesh) << first.Error;
+    EXPECT_TRUE(first.Rebaked);
+    EXPECT_GT(first.BakeMilliseconds, 0.0);
+
+    LoadResult second = NavMesh::LoadOrBake(path, soup.Input(), {});
+    ASSERT_TRUE(second.Mesh);
+    EXPECT_FALSE(second.Rebaked);
+    EXPECT_EQ(second.Mesh->PolygonCount(), first.Mesh->PolygonCount());
+    EXPECT_EQ(second.Mesh->InputHash(), BakeInputHash(soup.Input(), {}));
+    glm::vec3 onMesh;
+    EXPECT_TRUE(second.Mesh->NearestPoint({3, 0.5f, 3}, {1, 2, 1}, onMesh));
+    EXPECT_NEAR(onMesh.y, 0.0f, 0.2f);
+
+    BakeSettings wider;
+    wider.AgentRadius = 0.8f;
+    EXPECT_TRUE(NavMesh::LoadOrBake(path, soup.Input(), wider).Rebaked) << "settings are part of the input";
+    Demo::Soup moved = soup;
+    moved.Vertices.back().x += 0.5f;
+    EXPECT_TRUE(NavMesh::LoadOrBake(path, moved.Input(), wider).Rebaked);
+    EXPECT_FALSE(NavMesh::LoadOrBake(path, moved.Input(), wider).Rebaked);
+
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(200);
+        file.put('\x5a');
+    }
+    LoadResult damaged = NavMesh::Load(path);
+    EXPECT_FALSE(damaged.Mesh);
+    EXPECT_NE(damaged.Error.find("damaged"), std::string::npos) << damaged.Error;
+    std::filesystem::resize_file(path, 50);
+    EXPECT_FALSE(NavMesh::Load(path).Mesh);
+    LoadResult rebaked = NavMesh::LoadOrBake(path, moved.Input(), wider);
+    EXPECT_TRUE(rebaked.Mesh);
+    EXPECT_TRUE(rebaked.Rebaked);
+    EXPECT_FALSE(NavMesh::Load((dir / "missing.navmesh").string()).Mesh);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(NavMeshBake, BadInputFailsWithAMessage) {
+    const std::vector<glm::vec3> vertices{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    const std::vector<std::uint32_t> outOfRange{0, 1, 3};
+    BakeResult bad = NavMesh::Bake({vertices, outOfRange}, {});
+    EXPECT_FALSE(bad.Mesh);
+    EXPECT_NE(bad.Error.find("index"), std::string::npos);
+    // A wall alone has no floor to walk on.
+    const std::vector<glm::vec3> wall{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}};
+    const std::vector<std::uint32_t> wallTriangle{0, 1, 2};
+    EXPECT_FALSE(NavMesh::Bake({wall, wallTriangle}, {}).Mesh);
+    EXPECT_EQ(TestLog::TakeErrors().size(), 2u);
+}
+
+TEST(NavigationDemo, WalkersCrossTheLevel) {
+    const Demo::Soup level = Demo::BuildLevel({});
+    BakeResult baked = NavMesh::Bake(level.Input(), {});
+    ASSERT_TRUE(baked.Mesh) << baked.Error;
+    Crowd crowd(*baked.Mesh, 32);
+    Demo::Walkers walkers = Demo::StartWalkers(crowd, 10, 60.0f);
+    for (int i = 0; i < 1500; ++i) {
+        crowd.Update(0.02f);
+    }
+    int arrived = 0;
+    for (std::size_t i = 0; i < walkers.Agents.size(); ++i) {
+        const AgentHandle agent = walkers.Agents[i];
+        arrived +=
+            crowd.IsStopped(agent) && glm::distance(crowd.Position(agent), walkers.Ends[i]) < 1.0f ? 1 : 0;
+    }
+    EXPECT_GE(arrived, 8) << "most walkers cross the level among the obstacles in 30 s";
+    Demo::KeepWalking(crowd, walkers);
+    crowd.Update(0.02f);
+    EXPECT_GT(glm::length(crowd.Velocity(walkers.Agents[0])), 0.0f) << "sent back the way it came";
+}
