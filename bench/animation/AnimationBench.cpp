@@ -97,9 +97,6 @@ void BM_AnimateCrowd(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["characters"] = Characters;
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(crowd.Sink);
 }
 BENCHMARK(BM_AnimateCrowd)->Unit(benchmark::kMicrosecond);
@@ -109,9 +106,6 @@ void BM_LoadEnemyAssets(benchmark::State& state) {
         auto clips = LoadClipLibrary(Assets / "humanoid/clips");
         benchmark::DoNotOptimize(clips);
     }
-    state.counters["ms_per_load"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadEnemyAssets)->Unit(benchmark::kMillisecond);
 

@@ -49,7 +49,7 @@ public:
     // and state freeze.
     void Update(float dt);
     // Manual step by dt x Speed(), also while disabled (events are collected only while enabled).
-    // Advance(0) re-evaluates transitions and the pose without moving time.
+    // Advance(0) re-evaluates transitions and the pose without moving time; at speed 0 nothing changes.
     void Advance(float dt);
 
     float Speed() const { return _speed; }
