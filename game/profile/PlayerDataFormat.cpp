@@ -114,7 +114,7 @@ private:
         }
         const std::string_view cls = _graph.ClassOf(*object).Name;
         if (cls != RateUsClassName) {
-            _error = fmt::format("member {} holds a {}, not a {}", name, cls, RateUsClassName);
+            _error = fmt::format("member {} holds a {}, not a {}", name, Printable(cls), RateUsClassName);
             return;
         }
         Fields(*object, out, [](RateUsData& r, auto&& f) { VisitRateUsFields(r, f); });
@@ -135,7 +135,7 @@ private:
         case ObjectKind::String:
             return "a string";
         case ObjectKind::Class:
-            return fmt::format("a {}", _graph.ClassOf(*object).Name);
+            return fmt::format("a {}", Printable(_graph.ClassOf(*object).Name));
         default:
             return "an array";
         }
@@ -178,7 +178,8 @@ ReadResult Read(std::span<const std::uint8_t> bytes) {
         return result;
     }
     if (graph.ClassOf(*root).Name != ClassName) {
-        result.Error = fmt::format("the file holds a {}, not a {}", graph.ClassOf(*root).Name, ClassName);
+        result.Error =
+            fmt::format("the file holds a {}, not a {}", Printable(graph.ClassOf(*root).Name), ClassName);
         return result;
     }
     PlayerData data;

@@ -23,6 +23,10 @@ inline constexpr std::int32_t RootId = 1;
 inline constexpr std::int32_t LibraryId = 2;
 inline constexpr std::int32_t RateUsId = 3;
 
+// A profile is a few hundred bytes; larger files are refused unread, which also bounds the
+// reader's memory (a few dozen times the input at worst).
+inline constexpr std::size_t MaxFileBytes = 64 * 1024;
+
 // Replaces `out` with the stream; keeps its capacity.
 void Write(const PlayerData& data, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> Write(const PlayerData& data);

@@ -19,9 +19,6 @@
 namespace Profile {
 namespace {
 
-// A profile is a few hundred bytes; anything far larger is not ours and is not read into memory.
-constexpr std::size_t MaxFileBytes = 1 << 20;
-
 struct State {
     std::string FullPath;
     std::string DirPath;
@@ -88,7 +85,7 @@ void PlayerProfile::Init() {
 void PlayerProfile::LoadData() {
     State& s = S();
     SaveFile::RemoveStaleTemporaries(FullPath());
-    SaveFile::ReadOutcome file = SaveFile::ReadWhole(FullPath(), MaxFileBytes);
+    SaveFile::ReadOutcome file = SaveFile::ReadWhole(FullPath(), PlayerDataFormat::MaxFileBytes);
     if (!file.Exists) {
         CreateNewPlayerDataInstance();
         return;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int BadInput = 2;
 constexpr int WriteFailed = 1;
-constexpr std::size_t MaxFileBytes = 1 << 20;
 
 int Fail(int code, std::string message) {
     std::replace(message.begin(), message.end(), '\n', ' ');
@@ -26,7 +25,7 @@ int Fail(int code, std::string message) {
 }
 
 int Show(const std::string& path) {
-    const auto file = Profile::SaveFile::ReadWhole(path, MaxFileBytes);
+    const auto file = Profile::SaveFile::ReadWhole(path, Profile::PlayerDataFormat::MaxFileBytes);
     if (!file.Exists) {
         return Fail(BadInput, fmt::format("{}: no such file", path));
     }

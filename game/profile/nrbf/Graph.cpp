@@ -1,6 +1,7 @@
 #include "game/profile/nrbf/Graph.h"
 
 #include <bit>
+#include <fmt/core.h>
 #include <limits>
 
 namespace Profile::Nrbf {
@@ -44,6 +45,23 @@ const char* ToString(PrimitiveType type) {
     default:
         return "none";
     }
+}
+
+std::string Printable(std::string_view text) {
+    constexpr std::size_t MaxShown = 80;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < MaxShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += fmt::format("\\x{:02x}", c);
+        }
+    }
+    if (text.size() > MaxShown) {
+        out += "...";
+    }
+    return out;
 }
 
 bool Value::IsInteger() const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,10 @@ struct Object {
     std::span<const std::uint8_t> RawElements;       // PrimitiveArray of fixed-size elements
     std::vector<Value> Elements;                     // PrimitiveArray of Char or Decimal
 };
+
+// Input text made safe for one-line messages: bytes outside printable ASCII become \xNN, and
+// long texts are cut.
+std::string Printable(std::string_view text);
 
 struct Graph {
     std::int32_t RootId = 0;

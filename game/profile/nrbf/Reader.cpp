@@ -1,5 +1,6 @@
 #include "game/profile/nrbf/Reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fmt/core.h>
@@ -337,7 +338,8 @@ private:
                 return false;
             }
             if (!_graph.Libraries.contains(info.LibraryId)) {
-                return Fail(fmt::format("class {} names undefined library {}", info.Name, info.LibraryId));
+                return Fail(
+                    fmt::format("class {} names undefined library {}", Printable(info.Name), info.LibraryId));
             }
         }
         const auto classIndex = static_cast<std::uint32_t>(_graph.Classes.size());
@@ -370,6 +372,8 @@ private:
         object.ClassIndex = classIndex;
         // Nested records may add classes, so look the member up again after each value.
         const std::size_t count = _graph.Classes[classIndex].Members.size();
+        // Reused metadata may promise more members than bytes are left; the read then fails.
+        object.Values.reserve(std::min(count, Left()));
         for (std::size_t i = 0; i < count;) {
             const ClassInfo& info = _graph.Classes[classIndex];
             const MemberInfo& member = info.Members[i];

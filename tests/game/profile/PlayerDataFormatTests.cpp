@@ -90,6 +90,11 @@ TEST(PlayerDataFormat, RejectsForeignAndMistypedRecords) {
     other.Header().Library(2, "L").U8(3).I32(1).Str("Profile.Settings").I32(0).I32(2).End();
     EXPECT_EQ(read(other), "the file holds a Profile.Settings, not a Profile.PlayerData");
 
+    // Names from the file reach the log on one line, with odd bytes escaped.
+    Bytes odd;
+    odd.Header().Library(2, "L").U8(3).I32(1).Str("Evil\nName\x9d").I32(0).I32(2).End();
+    EXPECT_EQ(read(odd), "the file holds a Evil\\x0aName\\x9d, not a Profile.PlayerData");
+
     Bytes string;
     string.Header().U8(6).I32(1).Str("Profile.PlayerData").End();
     EXPECT_EQ(read(string), "the root object is no class record, not a Profile.PlayerData");
