@@ -3,6 +3,7 @@
 #include "tests/support/TestLog.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Engine::Physics;
 
@@ -67,4 +68,28 @@ TEST_F(PhysicsTest, StackTopples) {
     const float topStart = World.BodyPose(stack.Crates.back()).Position.y;
     Steps(300);
     EXPECT_LT(World.BodyPose(stack.Crates.back()).Position.y, topStart - 3.0f);
+}
+
+TEST(PhysicsDeterminism, SameSetUpGivesTheSameWorldAfterManySteps) {
+    auto run = [] {
+        PhysicsWorld world;
+        const Demo::Stack stack = Demo::BuildTopplingStack(world, {});
+        Demo::ChainDef chainDef;
+        chainDef.Anchor = {5, 6, 0};
+        const Demo::Chain chain = Demo::BuildChain(world, chainDef);
+        for (int i = 0; i < 200; ++i) {
+            world.Step();
+        }
+        std::vector<float> state;
+        for (BodyHandle body : stack.Crates) {
+            const Pose pose = world.BodyPose(body);
+            state.insert(state.end(), {pose.Position.x, pose.Position.y, pose.Position.z, pose.Rotation.w});
+        }
+        for (BodyHandle body : chain.Links) {
+            const Pose pose = world.BodyPose(body);
+            state.insert(state.end(), {pose.Position.x, pose.Position.y, pose.Position.z});
+        }
+        return state;
+    };
+    EXPECT_EQ(run(), run());
 }
