@@ -12,6 +12,7 @@
 #include "engine/data/SceneLoader.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
+#include "game/profile/PlayerProfile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
 
     RegisterTypes();
     InstallStartupHooks();
+    Profile::PlayerProfile::Install(); // loads before the first scene, saves on focus loss and pause
     Engine::Data::InstallSceneSource();
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
