@@ -16,14 +16,14 @@ void ResetWorld() {
 Engine::Scene* LoadSceneJson(const std::string& json, const std::string& name, Engine::LoadSceneMode mode) {
     Engine::Data::InstallSceneSource();
     const std::string text = json;
-    Engine::SceneManager::SetSceneSource([text, name](const std::string& requested, Engine::Scene& scene,
-                                                      std::string& error) {
-        if (requested != name) {
-            error = "only '" + name + "' is known to this test";
-            return false;
-        }
-        return Engine::Data::LoadSceneText(text, name + ".json", scene, error);
-    });
+    Engine::SceneManager::SetSceneSource(
+        [text, name](const std::string& requested, Engine::Scene& scene, std::string& error) {
+            if (requested != name) {
+                error = "only '" + name + "' is known to this test";
+                return false;
+            }
+            return Engine::Data::LoadSceneText(text, name + ".json", scene, error);
+        });
     std::string error;
     Engine::Scene* scene = Engine::SceneManager::LoadScene(name, mode);
     Engine::Data::InstallSceneSource();

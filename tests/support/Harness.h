@@ -13,7 +13,8 @@ void ResetWorld();
 Engine::Scene* LoadSceneJson(const std::string& json, const std::string& name = "Test",
                              Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
 // Loads a scene file through the scene manager (scenes/<name>.json under the asset root).
-Engine::Scene* LoadSceneFile(const std::string& name, Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
+Engine::Scene* LoadSceneFile(const std::string& name,
+                             Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive);
 // Runs `frames` frames of `delta` seconds each.
 void Step(int frames = 1, float delta = 1.0f / 60.0f);
 // Runs frames until `seconds` of game time have passed.

@@ -3,7 +3,6 @@
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -50,7 +49,9 @@ void End() {
     g_capture.reset();
 }
 
-Engine::LogCapture& Capture() { return *g_capture; }
+Engine::LogCapture& Capture() {
+    return *g_capture;
+}
 
 std::vector<std::string> TakeErrors() {
     std::vector<std::string> out;
@@ -64,6 +65,8 @@ std::vector<std::string> TakeErrors() {
     return out;
 }
 
-void ExpectErrors() { g_expectAll = true; }
+void ExpectErrors() {
+    g_expectAll = true;
+}
 
 } // namespace TestLog

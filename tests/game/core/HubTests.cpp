@@ -1,8 +1,8 @@
 #include "game/core/Hub.h"
 #include "game/core/SignalExt.h"
+#include "tests/support/HubRecorder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -45,4 +45,14 @@ TEST(Hub, FireWithDataDeliversThePayload) {
     // Events nobody listens to publish without effect.
     SignalExt::Fire(Hub::CoinFlightComplete);
     SignalExt::Fire(Hub::Cleanup);
+}
+
+TEST(Hub, RecorderSeesEveryEventInPublishingOrder) {
+    TestHarness::HubRecorder recorder;
+    auto chain = Hub::EnemyAttack.Subscribe([] { SignalExt::Fire(Hub::LevelFailed); });
+    SignalExt::Fire(Hub::LevelStarted);
+    SignalExt::Fire(Hub::EnemyAttack);
+    SignalExt::Fire(Hub::ToggleLab, true);
+    EXPECT_EQ(recorder.Events(),
+              (std::vector<std::string>{"LevelStarted", "EnemyAttack", "LevelFailed", "ToggleLab"}));
 }
