@@ -13,8 +13,12 @@ State& S() {
 }
 } // namespace
 
-void SetDisabled(bool disabled) { S().Disabled = disabled; }
-bool IsDisabled() { return S().Disabled; }
+void SetDisabled(bool disabled) {
+    S().Disabled = disabled;
+}
+bool IsDisabled() {
+    return S().Disabled;
+}
 
 void MediumPulse() {
     if (S().Disabled) {
@@ -26,8 +30,14 @@ void MediumPulse() {
     }
 }
 
-int PulseCount() { return S().Pulses; }
-void ResetCount() { S().Pulses = 0; }
-void SetRumble(RumbleFn rumble) { S().Rumble = rumble; }
+int PulseCount() {
+    return S().Pulses;
+}
+void ResetCount() {
+    S().Pulses = 0;
+}
+void SetRumble(RumbleFn rumble) {
+    S().Rumble = rumble;
+}
 
 } // namespace Engine::Haptics

@@ -1,0 +1,57 @@
+#pragma once
+// Drains SDL's event queue once per frame, first thing in the frame:
+// - mouse and touch become PointerEvents (see Pointer.h for the screen convention and ids);
+// - window focus goes to Application::FocusChanged; minimising, the mobile background events and
+//   closing go to Application::PauseChanged, each change published once;
+// - closing the window (or SDL_QUIT) publishes a pause first, then Application::RequestQuit;
+// - Escape and F1 raise flags for the frame: Escape is the game's pause key, F1 toggles the
+//   debug panel. The loop decides what they do.
+// A pause or a loss of focus cancels held pointers so none stays pressed while away.
+#include "engine/platform/Pointer.h"
+
+#include <span>
+
+union SDL_Event;
+
+namespace Engine::Platform {
+
+class Window;
+
+class EventPump {
+public:
+    // `window` may be null (tests); it gives the sizes for pointer positions.
+    explicit EventPump(const Window* window = nullptr);
+
+    // Clears last frame's records and flags, then handles every queued SDL event.
+    void Poll();
+    // Handles one event as Poll would; what tests call with hand-made events.
+    void Handle(const SDL_Event& event);
+    void BeginFrame();
+
+    // Valid until the next Poll or BeginFrame.
+    std::span<const PointerEvent> PointerEvents() const { return _pointers.Events(); }
+    std::span<const ActivePointer> ActivePointers() const { return _pointers.Active(); }
+    bool EscapePressed() const { return _escape; }
+    bool DebugPanelToggled() const { return _debugToggle; }
+
+    bool IsPaused() const { return _paused; }
+    bool HasFocus() const { return _focused; }
+
+    // For headless runs and tests: the size pointer positions map to.
+    void SetSizes(glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
+
+private:
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    void RefreshSizes();
+
+    const Window* _window;
+    PointerTracker _pointers;
+    bool _escape = false;
+    bool _debugToggle = false;
+    bool _paused = false;
+    bool _focused = true;
+    bool _minimised = false;
+};
+
+} // namespace Engine::Platform

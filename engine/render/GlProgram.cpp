@@ -1,0 +1,127 @@
+#include "engine/render/GlProgram.h"
+
+#include "engine/render/ShaderSources.h"
+
+#include <fmt/core.h>
+#include <utility>
+
+namespace Engine::Render {
+namespace {
+
+constexpr const char* BuiltinNames[] = {"u_ViewProj", "u_InvViewProj", "u_CameraPos",     "u_SunDir",
+                                        "u_SunColor", "u_AmbientSky",  "u_AmbientGround", "u_FogColor",
+                                        "u_FogRange", "u_Time"};
+static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinUniform::Count));
+
+std::string Assemble(bool gles, std::initializer_list<std::string_view> parts) {
+    std::string text = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                            : "#version 330 core\nprecision highp float;\n";
+    for (std::string_view part : parts) {
+        text += part;
+        text += '\n';
+    }
+    return text;
+}
+
+GLuint Compile(GLenum stage, const std::string& text, std::string_view label, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error =
+            fmt::format("{} {} shader: {}", label, stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+GlProgram::GlProgram(GlProgram&& other) noexcept {
+    *this = std::move(other);
+}
+
+GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
+    if (this != &other) {
+        if (_program != 0) {
+            glDeleteProgram(_program);
+        }
+        _program = std::exchange(other._program, 0u);
+        std::copy(std::begin(other._builtins), std::end(other._builtins), std::begin(_builtins));
+        _material = std::move(other._material);
+    }
+    return *this;
+}
+
+GlProgram::~GlProgram() {
+    if (_program != 0) {
+        glDeleteProgram(_program);
+    }
+}
+
+bool GlProgram::Build(std::string_view label, std::string_view vertex, std::string_view fragment,
+                      bool surface, bool gles, std::string& error) {
+    const std::string_view common = FindShaderSource("common.glsl");
+    const std::string_view vs = FindShaderSource(vertex);
+    const std::string_view fs = FindShaderSource(fragment);
+    if (common.empty() || vs.empty() || fs.empty()) {
+        error = fmt::format("{}: missing shader source '{}' or '{}'", label, vertex, fragment);
+        return false;
+    }
+    const std::string vsText = Assemble(gles, {common, vs});
+    const std::string fsText = surface ? Assemble(gles, {common, FindShaderSource("surface.glsl"), fs})
+                                       : Assemble(gles, {common, fs});
+    GLuint v = Compile(GL_VERTEX_SHADER, vsText, label, error);
+    if (v == 0) {
+        return false;
+    }
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fsText, label, error);
+    if (f == 0) {
+        glDeleteShader(v);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = fmt::format("{} link: {}", label, log);
+        glDeleteProgram(program);
+        return false;
+    }
+    if (_program != 0) {
+        glDeleteProgram(_program);
+    }
+    _program = program;
+    for (int i = 0; i < static_cast<int>(BuiltinUniform::Count); ++i) {
+        _builtins[i] = glGetUniformLocation(program, BuiltinNames[i]);
+    }
+    _material.clear();
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        if (name[0] != '_') {
+            continue;
+        }
+        _material.push_back(MaterialUniform{PropertyToId(name), type, glGetUniformLocation(program, name)});
+    }
+    return true;
+}
+
+} // namespace Engine::Render

@@ -1,0 +1,655 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+namespace Engine::Render {
+namespace {
+
+constexpr GLuint InstanceLocation = 3; // four vec4 columns: 3 .. 6
+constexpr GLuint ColorLocation = 7;
+
+glm::vec4 DefaultValue(PropertyId id) {
+    if (id == Prop::Color()) {
+        return glm::vec4(1.0f);
+    }
+    if (id == Prop::MainTexST()) {
+        return glm::vec4(1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    if (id == Prop::EdgeColor()) {
+        return glm::vec4(1.0f, 0.45f, 0.1f, 1.0f);
+    }
+    if (id == Prop::EdgeWidth()) {
+        return glm::vec4(0.08f);
+    }
+    if (id == Prop::Intensity()) {
+        return glm::vec4(1.0f);
+    }
+    if (id == Prop::TopColor()) {
+        return glm::vec4(0.22f, 0.48f, 0.92f, 1.0f);
+    }
+    if (id == Prop::HorizonColor()) {
+        return glm::vec4(0.75f, 0.86f, 0.96f, 1.0f);
+    }
+    if (id == Prop::BottomColor()) {
+        return glm::vec4(0.55f, 0.58f, 0.62f, 1.0f);
+    }
+    if (id == Prop::Exponent()) {
+        return glm::vec4(0.6f);
+    }
+    return glm::vec4(0.0f);
+}
+
+struct Frustum {
+    std::array<glm::vec4, 6> Planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        Planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    }
+
+    bool Intersects(const Bounds& b) const {
+        const glm::vec3 c = b.Center();
+        const glm::vec3 e = b.Extents();
+        for (const glm::vec4& p : Planes) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, c) + glm::dot(glm::abs(n), e) + p.w < 0.0f) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+std::uint64_t GroupKey(const DrawItem& item) {
+    // Material first so one material's renderers end up next to each other.
+    return (static_cast<std::uint64_t>(item.Material.Index) << 44) |
+           (static_cast<std::uint64_t>(item.Mesh.Index & 0xFFFFFu) << 24) |
+           static_cast<std::uint64_t>(item.Block.IsNone() ? 0u : (item.Block.Index + 1) & 0xFFFFFFu);
+}
+
+void SetBlend(BlendMode blend) {
+    switch (blend) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
+    case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    }
+}
+
+template <typename T>
+void Upload(GLenum target, GLuint buffer, const std::vector<T>& data, std::size_t& capacity) {
+    glBindBuffer(target, buffer);
+    const std::size_t bytes = data.size() * sizeof(T);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for last frame's draws.
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) {
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data.data());
+    }
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(error)) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    _info.Gles = !epoxy_is_desktop_gl();
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    _info.Version = version != nullptr ? version : "";
+    _info.Renderer = renderer != nullptr ? renderer : "";
+    const int glVersion = epoxy_gl_version();
+    if ((_info.Gles && glVersion < 30) || (!_info.Gles && glVersion < 33)) {
+        error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " + _info.Version;
+        return false;
+    }
+
+    struct Variant {
+        ShaderKind Kind;
+        const char* Fragment;
+    };
+    const Variant variants[] = {{ShaderKind::Lit, "lit.frag"},
+                                {ShaderKind::Unlit, "unlit.frag"},
+                                {ShaderKind::Transparent, "transparent.frag"},
+                                {ShaderKind::Additive, "additive.frag"},
+                                {ShaderKind::Dissolve, "dissolve.frag"},
+                                {ShaderKind::ScrollingLine, "line.frag"}};
+    for (const Variant& v : variants) {
+        const int k = static_cast<int>(v.Kind);
+        if (!_programs[k][0].Build(ToString(v.Kind), "mesh.vert", v.Fragment, true, _info.Gles, error) ||
+            !_programs[k][1].Build(ToString(v.Kind), "dynamic.vert", v.Fragment, true, _info.Gles, error)) {
+            return false;
+        }
+    }
+    if (!_skyProgram.Build("Sky", "sky.vert", "sky.frag", false, _info.Gles, error)) {
+        return false;
+    }
+    // A sky material drawn on a mesh shows as unlit.
+    const int sky = static_cast<int>(ShaderKind::Sky);
+    if (!_programs[sky][0].Build("Sky", "mesh.vert", "unlit.frag", true, _info.Gles, error) ||
+        !_programs[sky][1].Build("Sky", "dynamic.vert", "unlit.frag", true, _info.Gles, error)) {
+        return false;
+    }
+
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenBuffers(1, &_instanceBuffer);
+    glGenBuffers(1, &_dynamicBuffer);
+    glGenVertexArrays(1, &_emptyVao);
+    glGenVertexArrays(1, &_dynamicVao);
+    glBindVertexArray(_dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          Offset(offsetof(DynamicVertex, Position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          Offset(offsetof(DynamicVertex, Uv)));
+    glEnableVertexAttribArray(ColorLocation);
+    glVertexAttribPointer(ColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          Offset(offsetof(DynamicVertex, Color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (GpuMesh& m : _meshes) {
+        if (m.Vao != 0) {
+            glDeleteVertexArrays(1, &m.Vao);
+            glDeleteBuffers(1, &m.Vertices);
+            glDeleteBuffers(1, &m.Indices);
+        }
+    }
+    for (GpuTexture& t : _textures) {
+        if (t.Id != 0) {
+            glDeleteTextures(1, &t.Id);
+        }
+    }
+    glDeleteTextures(1, &_whiteTexture);
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteBuffers(1, &_dynamicBuffer);
+    glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteVertexArrays(1, &_dynamicVao);
+}
+
+void GlRenderer::SweepCaches(RenderWorld& world) {
+    // GPU copies of destroyed meshes and textures go as soon as the frame notices.
+    for (std::uint32_t i = 0; i < _meshes.size(); ++i) {
+        GpuMesh& m = _meshes[i];
+        if (m.Vao != 0 && world.GetMesh(MeshHandle{i, m.Generation}) == nullptr) {
+            glDeleteVertexArrays(1, &m.Vao);
+            glDeleteBuffers(1, &m.Vertices);
+            glDeleteBuffers(1, &m.Indices);
+            m = GpuMesh{};
+        }
+    }
+    for (std::uint32_t i = 0; i < _textures.size(); ++i) {
+        GpuTexture& t = _textures[i];
+        if (t.Id != 0 && world.GetTexture(TextureHandle{i, t.Generation}) == nullptr) {
+            glDeleteTextures(1, &t.Id);
+            t = GpuTexture{};
+        }
+    }
+}
+
+const GlRenderer::GpuMesh* GlRenderer::SyncMesh(const RenderWorld& world, MeshHandle handle) {
+    const MeshEntry* entry = world.GetMesh(handle);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    if (_meshes.size() <= handle.Index) {
+        _meshes.resize(handle.Index + 1);
+    }
+    GpuMesh& gpu = _meshes[handle.Index];
+    if (gpu.Vao != 0 && gpu.Generation == handle.Generation && gpu.Revision == entry->Revision) {
+        return &gpu;
+    }
+    if (gpu.Vao == 0) {
+        glGenVertexArrays(1, &gpu.Vao);
+        glGenBuffers(1, &gpu.Vertices);
+        glGenBuffers(1, &gpu.Indices);
+    }
+    const MeshData& data = entry->Data;
+    std::vector<float> interleaved;
+    interleaved.reserve(data.Positions.size() * 8);
+    for (std::size_t v = 0; v < data.Positions.size(); ++v) {
+        const glm::vec3 n = v < data.Normals.size() ? data.Normals[v] : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec2 uv = v < data.Uvs.size() ? data.Uvs[v] : glm::vec2(0.0f);
+        interleaved.insert(interleaved.end(), {data.Positions[v].x, data.Positions[v].y, data.Positions[v].z,
+                                               n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(gpu.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)), data.Indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(InstanceLocation + c);
+        glVertexAttribDivisor(InstanceLocation + c, 1);
+    }
+    glBindVertexArray(0);
+    gpu.Generation = handle.Generation;
+    gpu.Revision = entry->Revision;
+    gpu.IndexCount = static_cast<GLsizei>(data.Indices.size());
+    return &gpu;
+}
+
+GLuint GlRenderer::SyncTexture(const RenderWorld& world, TextureHandle handle) {
+    const TextureEntry* entry = world.GetTexture(handle);
+    if (entry == nullptr || entry->Data.Width <= 0 || entry->Data.Height <= 0 ||
+        entry->Data.Pixels.size() < static_cast<std::size_t>(entry->Data.Width) * entry->Data.Height * 4) {
+        return _whiteTexture;
+    }
+    if (_textures.size() <= handle.Index) {
+        _textures.resize(handle.Index + 1);
+    }
+    GpuTexture& gpu = _textures[handle.Index];
+    if (gpu.Id != 0 && gpu.Generation == handle.Generation && gpu.Revision == entry->Revision) {
+        return gpu.Id;
+    }
+    if (gpu.Id == 0) {
+        glGenTextures(1, &gpu.Id);
+    }
+    const TextureData& data = entry->Data;
+    glBindTexture(GL_TEXTURE_2D, gpu.Id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.Width, data.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 data.Pixels.data());
+    const bool linear = data.Filter == TextureFilter::Linear;
+    if (linear) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = data.Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpu.Generation = handle.Generation;
+    gpu.Revision = entry->Revision;
+    return gpu.Id;
+}
+
+const GlProgram& GlRenderer::ProgramFor(ShaderKind shader, BatchKind kind) const {
+    return _programs[static_cast<int>(shader)][kind == BatchKind::Mesh ? 0 : 1];
+}
+
+void GlRenderer::BindFrameUniforms(const GlProgram& p) const {
+    const RenderSettings& s = *_settings;
+    glUniformMatrix4fv(p.Builtin(BuiltinUniform::ViewProj), 1, GL_FALSE, glm::value_ptr(_viewProj));
+    glUniformMatrix4fv(p.Builtin(BuiltinUniform::InvViewProj), 1, GL_FALSE, glm::value_ptr(_invViewProj));
+    glUniform3fv(p.Builtin(BuiltinUniform::CameraPos), 1, glm::value_ptr(_cameraPos));
+    const glm::vec3 sunDir =
+        glm::length(s.SunDirection) > 0.0f ? glm::normalize(s.SunDirection) : glm::vec3(0, -1, 0);
+    glUniform3fv(p.Builtin(BuiltinUniform::SunDir), 1, glm::value_ptr(sunDir));
+    const glm::vec3 sun = s.SunColor * s.SunIntensity;
+    glUniform3fv(p.Builtin(BuiltinUniform::SunColor), 1, glm::value_ptr(sun));
+    glUniform3fv(p.Builtin(BuiltinUniform::AmbientSky), 1, glm::value_ptr(s.AmbientSky));
+    glUniform3fv(p.Builtin(BuiltinUniform::AmbientGround), 1, glm::value_ptr(s.AmbientGround));
+    glUniform3fv(p.Builtin(BuiltinUniform::FogColor), 1, glm::value_ptr(_fogColor));
+    glUniform3fv(p.Builtin(BuiltinUniform::FogRange), 1, glm::value_ptr(_fogRange));
+    glUniform1f(p.Builtin(BuiltinUniform::Time), _time);
+}
+
+void GlRenderer::BindMaterial(const RenderWorld& world, const GlProgram& program, const Material& material,
+                              const PropertyBlock* block) {
+    GLint unit = 0;
+    for (const MaterialUniform& u : program.MaterialUniforms()) {
+        const PropertyValue* value = block != nullptr ? block->Properties.Find(u.Id) : nullptr;
+        if (value == nullptr) {
+            value = material.Properties.Find(u.Id);
+        }
+        if (u.Type == GL_SAMPLER_2D) {
+            const GLuint texture = value != nullptr ? SyncTexture(world, value->Texture) : _whiteTexture;
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glUniform1i(u.Location, unit);
+            ++unit;
+            continue;
+        }
+        const glm::vec4 v = value != nullptr ? value->Vector : DefaultValue(u.Id);
+        switch (u.Type) {
+        case GL_FLOAT:
+            glUniform1f(u.Location, v.x);
+            break;
+        case GL_FLOAT_VEC2:
+            glUniform2f(u.Location, v.x, v.y);
+            break;
+        case GL_FLOAT_VEC3:
+            glUniform3f(u.Location, v.x, v.y, v.z);
+            break;
+        case GL_FLOAT_VEC4:
+            glUniform4f(u.Location, v.x, v.y, v.z, v.w);
+            break;
+        default:
+            break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::AppendBatches(std::span<const SortEntry> entries, std::span<const DrawItem> items,
+                               std::vector<Batch>& out) {
+    for (const SortEntry& e : entries) {
+        if (e.Kind == BatchKind::Dynamic) {
+            const DynamicRange& r = _ranges[e.Item];
+            out.push_back(Batch{BatchKind::Dynamic, {}, r.Material, r.Block, r.FirstVertex, r.VertexCount});
+            continue;
+        }
+        const DrawItem& item = items[e.Item];
+        Batch* last = out.empty() ? nullptr : &out.back();
+        if (last == nullptr || last->Kind != BatchKind::Mesh || last->Mesh != item.Mesh ||
+            last->Material != item.Material || last->Block != item.Block) {
+            out.push_back(Batch{BatchKind::Mesh, item.Mesh, item.Material, item.Block,
+                                static_cast<int>(_instances.size()), 0});
+            last = &out.back();
+        }
+        _instances.push_back(item.World);
+        ++last->Count;
+    }
+}
+
+void GlRenderer::BuildLines(RenderWorld& world, const Camera& camera, FrameStats& stats) {
+    const glm::vec3 camPos = camera.Position;
+    const glm::vec3 camRight = Right(camera);
+    world.Lines().ForEach([&](LineHandle, LineRenderer& line) {
+        if (!line.Enabled || line.Points.size() < 2 ||
+            (camera.CullingMask & (1u << (line.Layer & 31))) == 0) {
+            return;
+        }
+        float total = 0.0f;
+        for (std::size_t i = 1; i < line.Points.size(); ++i) {
+            total += glm::distance(line.Points[i - 1], line.Points[i]);
+        }
+        const int first = static_cast<int>(_dynamic.size());
+        float along = 0.0f;
+        glm::vec3 center(0.0f);
+        auto edge = [&](std::size_t i, float t, glm::vec3 out[2], glm::vec4& color) {
+            const glm::vec3 p = line.Points[i];
+            const glm::vec3 prev = line.Points[i > 0 ? i - 1 : i];
+            const glm::vec3 next = line.Points[i + 1 < line.Points.size() ? i + 1 : i];
+            glm::vec3 tangent = next - prev;
+            glm::vec3 side = glm::cross(tangent, camPos - p);
+            const float length = glm::length(side);
+            side = length > 1e-6f ? side / length : camRight;
+            const float width = line.StartWidth + (line.EndWidth - line.StartWidth) * t;
+            out[0] = p - side * (width * 0.5f);
+            out[1] = p + side * (width * 0.5f);
+            color = glm::mix(line.StartColor, line.EndColor, t);
+        };
+        glm::vec3 a[2];
+        glm::vec4 ca;
+        edge(0, 0.0f, a, ca);
+        for (std::size_t i = 1; i < line.Points.size(); ++i) {
+            const float ta = total > 0.0f ? along / total : 0.0f;
+            along += glm::distance(line.Points[i - 1], line.Points[i]);
+            const float tb = total > 0.0f ? along / total : 1.0f;
+            glm::vec3 b[2];
+            glm::vec4 cb;
+            edge(i, tb, b, cb);
+            const DynamicVertex quad[4] = {{{a[0].x, a[0].y, a[0].z}, {ta, 0.0f}, {ca.r, ca.g, ca.b, ca.a}},
+                                           {{a[1].x, a[1].y, a[1].z}, {ta, 1.0f}, {ca.r, ca.g, ca.b, ca.a}},
+                                           {{b[1].x, b[1].y, b[1].z}, {tb, 1.0f}, {cb.r, cb.g, cb.b, cb.a}},
+                                           {{b[0].x, b[0].y, b[0].z}, {tb, 0.0f}, {cb.r, cb.g, cb.b, cb.a}}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                _dynamic.push_back(quad[k]);
+            }
+            a[0] = b[0];
+            a[1] = b[1];
+            ca = cb;
+            center += line.Points[i];
+        }
+        center /= static_cast<float>(line.Points.size() - 1);
+        _ranges.push_back(DynamicRange{line.Material, line.Block, first,
+                                       static_cast<int>(_dynamic.size()) - first,
+                                       glm::dot(center - camPos, Forward(camera))});
+        ++stats.Lines;
+    });
+}
+
+void GlRenderer::BuildParticles(RenderWorld& world, const Camera& camera, FrameStats& stats) {
+    const glm::vec3 right = Right(camera);
+    const glm::vec3 up = Up(camera);
+    world.ParticleSystems().ForEach([&](ParticleSystemHandle, ParticleSystem& system) {
+        if (system.ParticleCount() == 0 || (camera.CullingMask & (1u << (system.Layer & 31))) == 0) {
+            return;
+        }
+        const int first = static_cast<int>(_dynamic.size());
+        for (const Particle& p : system.Particles()) {
+            const glm::vec3 c = system.WorldPosition(p);
+            const float h = system.SizeOf(p) * 0.5f;
+            const glm::vec4 color = system.ColorOf(p);
+            const glm::vec3 corners[4] = {c - right * h - up * h, c + right * h - up * h,
+                                          c + right * h + up * h, c - right * h + up * h};
+            const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                _dynamic.push_back(DynamicVertex{{corners[k].x, corners[k].y, corners[k].z},
+                                                 {uvs[k][0], uvs[k][1]},
+                                                 {color.r, color.g, color.b, color.a}});
+            }
+        }
+        const glm::vec3 origin(system.EmitterMatrix()[3]);
+        _ranges.push_back(DynamicRange{system.Material,
+                                       {},
+                                       first,
+                                       static_cast<int>(_dynamic.size()) - first,
+                                       glm::dot(origin - camera.Position, Forward(camera))});
+        stats.Particles += system.ParticleCount();
+    });
+}
+
+void GlRenderer::DrawBatches(const RenderWorld& world, std::span<const Batch> batches, bool transparentPass,
+                             FrameStats& stats) {
+    const GlProgram* bound = nullptr;
+    MaterialHandle boundMaterial;
+    PropertyBlockHandle boundBlock;
+    BatchKind boundKind = BatchKind::Mesh;
+    for (const Batch& b : batches) {
+        const Material* material = world.GetMaterial(b.Material);
+        if (material == nullptr) {
+            stats.SkippedItems += b.Kind == BatchKind::Mesh ? b.Count : 0;
+            continue;
+        }
+        const GpuMesh* mesh = nullptr;
+        if (b.Kind == BatchKind::Mesh) {
+            mesh = SyncMesh(world, b.Mesh);
+            if (mesh == nullptr) {
+                stats.SkippedItems += b.Count;
+                continue;
+            }
+        }
+        const GlProgram& program = ProgramFor(material->Shader, b.Kind);
+        if (&program != bound) {
+            glUseProgram(program.Id());
+            BindFrameUniforms(program);
+            bound = &program;
+            boundMaterial = {};
+        }
+        if (boundMaterial != b.Material || boundBlock != b.Block || boundKind != b.Kind) {
+            BindMaterial(world, program, *material, world.GetPropertyBlock(b.Block));
+            SetBlend(transparentPass ? material->Blend : BlendMode::Opaque);
+            boundMaterial = b.Material;
+            boundBlock = b.Block;
+            boundKind = b.Kind;
+            ++stats.MaterialBinds;
+        }
+        if (b.Kind == BatchKind::Mesh) {
+            glBindVertexArray(mesh->Vao);
+            glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+            for (GLuint c = 0; c < 4; ++c) {
+                glVertexAttribPointer(
+                    InstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                    Offset(static_cast<std::size_t>(b.First) * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, nullptr, b.Count);
+            stats.DrawnItems += b.Count;
+            stats.Triangles += mesh->IndexCount / 3 * b.Count;
+        } else {
+            glBindVertexArray(_dynamicVao);
+            glDrawArrays(GL_TRIANGLES, b.First, b.Count);
+            stats.Triangles += b.Count / 3;
+        }
+        ++stats.DrawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const RenderWorld& world, const Camera&, FrameStats& stats) {
+    const Material* sky = world.GetMaterial(world.Settings().Sky);
+    if (sky == nullptr) {
+        return;
+    }
+    glUseProgram(_skyProgram.Id());
+    BindFrameUniforms(_skyProgram);
+    BindMaterial(world, _skyProgram, *sky, nullptr);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    ++stats.DrawCalls;
+    ++stats.MaterialBinds;
+}
+
+FrameStats GlRenderer::Render(RenderWorld& world, const Camera& camera, std::span<const DrawItem> items,
+                              float time) {
+    FrameStats stats;
+    SweepCaches(world);
+    _settings = &world.Settings();
+    _time = time;
+    _viewProj = ViewProjectionMatrix(camera);
+    _invViewProj = glm::inverse(_viewProj);
+    _cameraPos = camera.Position;
+    const RenderSettings& settings = world.Settings();
+    _fogColor = settings.FogColor;
+    if (const Material* sky = world.GetMaterial(settings.Sky)) {
+        _fogColor =
+            glm::vec3(sky->Properties.GetVector(Prop::HorizonColor(), DefaultValue(Prop::HorizonColor())));
+    }
+    _fogRange = glm::vec3(settings.FogStart, settings.FogEnd, settings.Fog ? 1.0f : 0.0f);
+
+    _opaque.clear();
+    _transparent.clear();
+    _opaqueBatches.clear();
+    _transparentBatches.clear();
+    _instances.clear();
+    _dynamic.clear();
+    _ranges.clear();
+
+    const Frustum frustum(_viewProj);
+    const glm::vec3 forward = Forward(camera);
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if ((camera.CullingMask & (1u << (item.Layer & 31))) == 0) {
+            ++stats.CulledItems;
+            continue;
+        }
+        const MeshEntry* mesh = world.GetMesh(item.Mesh);
+        const Material* material = world.GetMaterial(item.Material);
+        if (mesh == nullptr || material == nullptr) {
+            ++stats.SkippedItems;
+            continue;
+        }
+        const Bounds bounds = TransformBounds(mesh->Data.LocalBounds, item.World);
+        if (!frustum.Intersects(bounds)) {
+            ++stats.CulledItems;
+            continue;
+        }
+        const float depth = glm::dot(bounds.Center() - camera.Position, forward);
+        (material->Blend == BlendMode::Opaque ? _opaque : _transparent)
+            .push_back(SortEntry{depth, i, BatchKind::Mesh});
+    }
+    std::sort(_opaque.begin(), _opaque.end(), [&](const SortEntry& a, const SortEntry& b) {
+        const std::uint64_t ka = GroupKey(items[a.Item]);
+        const std::uint64_t kb = GroupKey(items[b.Item]);
+        return ka != kb ? ka < kb : a.Depth < b.Depth;
+    });
+
+    BuildLines(world, camera, stats);
+    BuildParticles(world, camera, stats);
+    for (std::uint32_t r = 0; r < _ranges.size(); ++r) {
+        _transparent.push_back(SortEntry{_ranges[r].Depth, r, BatchKind::Dynamic});
+    }
+    std::sort(_transparent.begin(), _transparent.end(),
+              [](const SortEntry& a, const SortEntry& b) { return a.Depth > b.Depth; });
+
+    AppendBatches(_opaque, items, _opaqueBatches);
+    AppendBatches(_transparent, items, _transparentBatches);
+    Upload(GL_ARRAY_BUFFER, _instanceBuffer, _instances, _instanceCapacity);
+    Upload(GL_ARRAY_BUFFER, _dynamicBuffer, _dynamic, _dynamicCapacity);
+
+    glViewport(0, 0, static_cast<GLsizei>(camera.ViewportSize.x),
+               static_cast<GLsizei>(camera.ViewportSize.y));
+    glClearColor(_fogColor.r, _fogColor.g, _fogColor.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    DrawBatches(world, _opaqueBatches, false, stats);
+    DrawSky(world, camera, stats);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawBatches(world, _transparentBatches, true, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    _settings = nullptr;
+    return stats;
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& pixels) const {
+    pixels.resize(static_cast<std::size_t>(std::max(width, 0)) *
+                  static_cast<std::size_t>(std::max(height, 0)) * 4);
+    if (pixels.empty()) {
+        return;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+} // namespace Engine::Render

@@ -1,0 +1,145 @@
+#pragma once
+// Draws a RenderWorld through OpenGL (3.3 core, or GLES 3.0; the shaders are written for both).
+// Needs a current GL context for its whole life, including its destruction.
+//
+// Per frame: opaque meshes are grouped by material, mesh and property block and drawn instanced,
+// front to back inside a group; then the sky at the far plane; then transparent meshes, lines and
+// particle systems back to front, with neighbours of one material merged. Every buffer is reused,
+// so a steady frame allocates nothing.
+#include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderWorld.h"
+
+#include <epoxy/gl.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine::Render {
+
+struct FrameStats {
+    int DrawCalls = 0;
+    int MaterialBinds = 0; // batches: material state set this many times
+    int DrawnItems = 0;    // mesh renderers drawn
+    int CulledItems = 0;   // outside the view or the camera's layers
+    int SkippedItems = 0;  // with a mesh or material that no longer exists
+    int Particles = 0;
+    int Lines = 0;
+    int Triangles = 0;
+};
+
+struct GlInfo {
+    std::string Version;
+    std::string Renderer;
+    bool Gles = false;
+};
+
+class GlRenderer {
+public:
+    // Null with the reason in `error` when the shaders do not build on this context.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws one frame into the current framebuffer, sized by the camera's viewport.
+    // `time` drives scrolling; `items` is only read during the call.
+    FrameStats Render(RenderWorld& world, const Camera& camera, std::span<const DrawItem> items, float time);
+
+    // Reads the framebuffer as RGBA rows, bottom row first, into `pixels` (resized, capacity kept).
+    void ReadPixels(int width, int height, std::vector<std::uint8_t>& pixels) const;
+
+    const GlInfo& Info() const { return _info; }
+
+private:
+    GlRenderer() = default;
+    struct GpuMesh {
+        std::uint32_t Generation = 0;
+        std::uint32_t Revision = 0;
+        GLuint Vao = 0;
+        GLuint Vertices = 0;
+        GLuint Indices = 0;
+        GLsizei IndexCount = 0;
+    };
+    struct GpuTexture {
+        std::uint32_t Generation = 0;
+        std::uint32_t Revision = 0;
+        GLuint Id = 0;
+    };
+    enum class BatchKind : std::uint8_t { Mesh, Dynamic };
+    struct SortEntry {
+        float Depth;
+        std::uint32_t Item; // index into the draw items, or into the dynamic ranges
+        BatchKind Kind;
+    };
+    struct DynamicRange {
+        MaterialHandle Material;
+        PropertyBlockHandle Block;
+        int FirstVertex = 0;
+        int VertexCount = 0;
+        float Depth = 0.0f;
+    };
+    struct Batch {
+        BatchKind Kind = BatchKind::Mesh;
+        MeshHandle Mesh;
+        MaterialHandle Material;
+        PropertyBlockHandle Block;
+        int First = 0; // first instance or vertex
+        int Count = 0;
+    };
+    struct DynamicVertex {
+        float Position[3];
+        float Uv[2];
+        float Color[4];
+    };
+
+    bool Init(std::string& error);
+    void SweepCaches(RenderWorld& world);
+    const GpuMesh* SyncMesh(const RenderWorld& world, MeshHandle mesh);
+    GLuint SyncTexture(const RenderWorld& world, TextureHandle texture);
+    void BuildLines(RenderWorld& world, const Camera& camera, FrameStats& stats);
+    void BuildParticles(RenderWorld& world, const Camera& camera, FrameStats& stats);
+    void AppendBatches(std::span<const SortEntry> entries, std::span<const DrawItem> items,
+                       std::vector<Batch>& out);
+    void DrawBatches(const RenderWorld& world, std::span<const Batch> batches, bool transparentPass,
+                     FrameStats& stats);
+    void DrawSky(const RenderWorld& world, const Camera& camera, FrameStats& stats);
+    const GlProgram& ProgramFor(ShaderKind shader, BatchKind kind) const;
+    void BindFrameUniforms(const GlProgram& program) const;
+    void BindMaterial(const RenderWorld& world, const GlProgram& program, const Material& material,
+                      const PropertyBlock* block);
+
+    GlInfo _info;
+    // [shader kind][0 mesh, 1 dynamic]
+    GlProgram _programs[7][2];
+    GlProgram _skyProgram;
+    GLuint _whiteTexture = 0;
+    GLuint _instanceBuffer = 0;
+    GLuint _dynamicBuffer = 0;
+    GLuint _dynamicVao = 0;
+    GLuint _emptyVao = 0;
+    std::size_t _instanceCapacity = 0;
+    std::size_t _dynamicCapacity = 0;
+
+    std::vector<GpuMesh> _meshes;
+    std::vector<GpuTexture> _textures;
+    std::vector<SortEntry> _opaque;
+    std::vector<SortEntry> _transparent;
+    std::vector<Batch> _opaqueBatches;
+    std::vector<Batch> _transparentBatches;
+    std::vector<glm::mat4> _instances;
+    std::vector<DynamicVertex> _dynamic;
+    std::vector<DynamicRange> _ranges;
+
+    // Frame values the shaders read.
+    glm::mat4 _viewProj{1.0f};
+    glm::mat4 _invViewProj{1.0f};
+    glm::vec3 _cameraPos{0.0f};
+    glm::vec3 _fogColor{0.0f};
+    glm::vec3 _fogRange{0.0f};
+    const RenderSettings* _settings = nullptr;
+    float _time = 0.0f;
+};
+
+} // namespace Engine::Render

@@ -1,0 +1,56 @@
+#include "engine/render/RenderWorld.h"
+
+namespace Engine::Render {
+
+MeshHandle RenderWorld::CreateMesh(MeshData data) {
+    if (data.LocalBounds.Min == data.LocalBounds.Max) {
+        data.LocalBounds = ComputeBounds(data.Positions);
+    }
+    return _meshes.Add(MeshEntry{std::move(data), ++_revision});
+}
+
+void RenderWorld::UpdateMesh(MeshHandle mesh, MeshData data) {
+    if (MeshEntry* entry = _meshes.Get(mesh)) {
+        data.LocalBounds = ComputeBounds(data.Positions);
+        entry->Data = std::move(data);
+        entry->Revision = ++_revision;
+    }
+}
+
+Bounds RenderWorld::WorldBounds(MeshHandle mesh, const glm::mat4& world) const {
+    const MeshEntry* entry = _meshes.Get(mesh);
+    if (entry == nullptr) {
+        return {};
+    }
+    return TransformBounds(entry->Data.LocalBounds, world);
+}
+
+TextureHandle RenderWorld::CreateTexture(TextureData data) {
+    return _textures.Add(TextureEntry{std::move(data), ++_revision});
+}
+
+MaterialHandle RenderWorld::CreateMaterial(Material material) {
+    return _materials.Add(std::move(material));
+}
+
+PropertyBlockHandle RenderWorld::CreatePropertyBlock() {
+    return _blocks.Add(PropertyBlock{});
+}
+
+LineHandle RenderWorld::CreateLine(LineRenderer line) {
+    return _lines.Add(std::move(line));
+}
+
+ParticleSystemHandle RenderWorld::CreateParticleSystem(const ParticleSettings& settings,
+                                                       MaterialHandle material) {
+    ParticleSystem system(settings);
+    system.Material = material;
+    return _particles.Add(std::move(system));
+}
+
+void RenderWorld::Simulate(float deltaTime) {
+    _particles.ForEach(
+        [deltaTime](ParticleSystemHandle, ParticleSystem& system) { system.Simulate(deltaTime); });
+}
+
+} // namespace Engine::Render

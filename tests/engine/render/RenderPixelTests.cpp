@@ -1,0 +1,303 @@
+// Real frames through the offscreen GL context, checked by probing pixels with tolerances.
+#include "engine/platform/Window.h"
+#include "engine/render/DemoContent.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screenshot.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using namespace Engine::Render;
+using Engine::Platform::DisplayMode;
+using Engine::Platform::Window;
+
+namespace {
+
+constexpr int Width = 90;
+constexpr int Height = 160;
+
+glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+}
+
+class RenderPixels : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's EGL start-up keeps a few bytes in a driver that is unloaded at exit, so the
+        // leak report can't name the library for the suppression file. Only this set-up is exempt.
+        __lsan::ScopedDisabler systemStartup;
+#endif
+        Engine::Platform::WindowSettings settings;
+        settings.Mode = DisplayMode::Offscreen;
+        settings.Width = Width;
+        settings.Height = Height;
+        settings.HighDpi = false;
+        settings.VSync = false;
+        auto created = Window::Create(settings);
+        if (!created.Created) {
+            s_skipReason = "no GL context can be created here: " + created.Error;
+            return;
+        }
+        s_window = std::move(created.Created);
+        std::string error;
+        s_renderer = GlRenderer::Create(error);
+        if (!s_renderer) {
+            s_skipReason = "the shaders do not build on this context: " + error;
+            return;
+        }
+        // The driver finishes starting up on the first real draw; do it here, inside the exemption.
+        RenderWorld warmUp;
+        const DemoContent demo = BuildDemoContent(warmUp, {Width, Height});
+        s_renderer->Render(warmUp, demo.View, demo.Items, 0.0f);
+    }
+    static void TearDownTestSuite() {
+        s_renderer.reset();
+        s_window.reset();
+    }
+
+    void SetUp() override {
+        if (!s_renderer) {
+            // Without a renderer there is nothing to probe; a shader error is a failure, not a skip.
+            if (s_window) {
+                FAIL() << s_skipReason;
+            }
+            GTEST_SKIP() << s_skipReason;
+        }
+        camera.ViewportSize = {Width, Height};
+        camera.FieldOfView = 60.0f;
+        world.Settings().Fog = false;
+    }
+
+    void Draw(float time = 0.0f) {
+        stats = s_renderer->Render(world, camera, items, time);
+        s_renderer->ReadPixels(Width, Height, pixels);
+    }
+
+    // Colour at a pixel, 0 .. 1, origin bottom-left.
+    glm::vec3 Probe(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
+        return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+    }
+    glm::vec3 Centre() const {
+        return Probe(Width / 2, Height / 2);
+    }
+
+    MaterialHandle Solid(ShaderKind shader, glm::vec4 color) {
+        return world.CreateMaterial(MakeMaterial(shader, color));
+    }
+
+    static std::unique_ptr<Window> s_window;
+    static std::unique_ptr<GlRenderer> s_renderer;
+    static std::string s_skipReason;
+
+    RenderWorld world;
+    Camera camera;
+    std::vector<DrawItem> items;
+    std::vector<std::uint8_t> pixels;
+    FrameStats stats;
+};
+
+std::unique_ptr<Window> RenderPixels::s_window;
+std::unique_ptr<GlRenderer> RenderPixels::s_renderer;
+std::string RenderPixels::s_skipReason;
+
+float Distance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(a - b);
+}
+
+} // namespace
+
+TEST_F(RenderPixels, SkyIsAGradientFromHorizonToZenith) {
+    const Material sky = DemoSkyMaterial();
+    world.Settings().Sky = world.CreateMaterial(sky);
+    Draw();
+    const glm::vec3 top(sky.Properties.GetVector(Prop::TopColor()));
+    const glm::vec3 horizon(sky.Properties.GetVector(Prop::HorizonColor()));
+    const glm::vec3 bottom(sky.Properties.GetVector(Prop::BottomColor()));
+    // Looking level: the middle row is the horizon, the top row leans to the zenith colour.
+    EXPECT_LT(Distance(Centre(), horizon), 0.04f);
+    const glm::vec3 upper = Probe(Width / 2, Height - 1);
+    EXPECT_LT(Distance(upper, top), Distance(upper, horizon));
+    EXPECT_GT(upper.b, upper.r + 0.2f);
+    const glm::vec3 lower = Probe(Width / 2, 0);
+    EXPECT_LT(Distance(lower, bottom), Distance(lower, horizon));
+}
+
+TEST_F(RenderPixels, RedCubeAtTheCentreOverTheSky) {
+    world.Settings().Sky = world.CreateMaterial(DemoSkyMaterial());
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    items.push_back({box, Solid(ShaderKind::Lit, {1, 0, 0, 1}), {}, At({0, 0, -5}), 0});
+    Draw();
+    const glm::vec3 c = Centre();
+    EXPECT_GT(c.r, 0.35f);
+    EXPECT_LT(c.g, 0.1f);
+    EXPECT_LT(c.b, 0.1f);
+    // A corner still shows sky.
+    EXPECT_GT(Probe(2, Height - 3).b, 0.5f);
+    EXPECT_EQ(stats.DrawnItems, 1);
+}
+
+TEST_F(RenderPixels, TransparentQuadBlendsOverWhatIsBehindIt) {
+    const MeshHandle quad = world.CreateMesh(Shapes::Quad());
+    const MaterialHandle blue = Solid(ShaderKind::Unlit, {0, 0, 1, 1});
+    const MaterialHandle glass = Solid(ShaderKind::Transparent, {1, 0, 0, 0.5f});
+    // Handed over first, drawn last: transparent goes after opaque whatever the order.
+    items.push_back({quad, glass, {}, At({0, 0, -4}), 0});
+    items.push_back({quad, blue, {}, At({0, 0, -6}, glm::vec3(4.0f)), 0});
+    Draw();
+    const glm::vec3 c = Centre();
+    EXPECT_GT(c.r, 0.15f);
+    EXPECT_GT(c.b, 0.35f);
+    EXPECT_LT(c.b, 0.65f);
+}
+
+TEST_F(RenderPixels, DissolveAtZeroAndAtOneDiffer) {
+    world.Settings().FogColor = {0, 0, 0};
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    const MaterialHandle dissolve = Solid(ShaderKind::Dissolve, {1, 1, 1, 1});
+    const PropertyBlockHandle block = world.CreatePropertyBlock();
+    items.push_back({box, dissolve, block, At({0, 0, -3}), 0});
+
+    world.GetPropertyBlock(block)->Properties.SetFloat(Prop::DissolveAmount(), 0.0f);
+    Draw();
+    const glm::vec3 whole = Centre();
+    world.GetPropertyBlock(block)->Properties.SetFloat(Prop::DissolveAmount(), 1.0f);
+    Draw();
+    const glm::vec3 gone = Centre();
+    world.GetPropertyBlock(block)->Properties.SetFloat(Prop::DissolveAmount(), 0.5f);
+    Draw();
+    int burnt = 0;
+    int glowing = 0;
+    for (int y = Height / 2 - 10; y < Height / 2 + 10; ++y) {
+        for (int x = Width / 2 - 10; x < Width / 2 + 10; ++x) {
+            const glm::vec3 p = Probe(x, y);
+            burnt += glm::length(p) < 0.02f ? 1 : 0;
+            glowing += p.r > 0.9f && p.b < 0.5f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(glm::length(whole), 0.5f);
+    EXPECT_LT(glm::length(gone), 0.02f); // nothing left but the black clear colour
+    EXPECT_GT(burnt, 20);                // half-way: holes ...
+    EXPECT_LT(burnt, 380);               // ... but not all of it
+    EXPECT_GT(glowing, 0);               // and a glowing edge
+}
+
+TEST_F(RenderPixels, PropertyBlockChangesOneOfTwoRenderersSharingAMaterial) {
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    const MaterialHandle white = Solid(ShaderKind::Unlit, {1, 1, 1, 1});
+    const PropertyBlockHandle block = world.CreatePropertyBlock();
+    world.GetPropertyBlock(block)->Properties.SetColor(Prop::Color(), {1, 0, 0, 1});
+    items.push_back({box, white, {}, At({-1, 0, -5}), 0});
+    items.push_back({box, white, block, At({1, 0, -5}), 0});
+    Draw();
+    const int left = Width / 2 - 16;
+    const int right = Width / 2 + 16;
+    EXPECT_GT(Probe(left, Height / 2).g, 0.9f);
+    EXPECT_GT(Probe(right, Height / 2).r, 0.9f);
+    EXPECT_LT(Probe(right, Height / 2).g, 0.1f);
+    EXPECT_EQ(world.GetMaterial(white)->Properties.GetVector(Prop::Color()), glm::vec4(1.0f));
+}
+
+TEST_F(RenderPixels, RenderersOfOneMaterialAreBatched) {
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    const MaterialHandle a = Solid(ShaderKind::Lit, {1, 0, 0, 1});
+    const MaterialHandle b = Solid(ShaderKind::Lit, {0, 1, 0, 1});
+    for (int i = 0; i < 10; ++i) {
+        items.push_back(
+            {box,
+             i % 2 == 0 ? a : b,
+             {},
+             At({static_cast<float>(i % 3) - 1.0f, 0, -5.0f - static_cast<float>(i)}, glm::vec3(0.3f)),
+             0});
+    }
+    items.push_back({box, a, {}, At({0, 0, 20}), 0});               // behind the camera
+    items.push_back({box, a, {}, At({0, 0, -6}), 1});               // a layer the camera skips
+    items.push_back({MeshHandle{99, 1}, a, {}, At({0, 0, -6}), 0}); // a mesh that is gone
+    camera.CullingMask = 1u;
+    Draw();
+    EXPECT_EQ(stats.DrawCalls, 2);
+    EXPECT_EQ(stats.DrawnItems, 10);
+    EXPECT_EQ(stats.CulledItems, 2);
+    EXPECT_EQ(stats.SkippedItems, 1);
+}
+
+TEST_F(RenderPixels, LinesAndParticlesAreDrawnOneCallEach) {
+    world.Settings().FogColor = {0, 0, 0};
+    LineRenderer line;
+    line.Points = {{-3, 0, -5}, {0, 0.01f, -5}, {3, 0, -5}};
+    line.StartWidth = line.EndWidth = 0.5f;
+    line.Material = Solid(ShaderKind::ScrollingLine, {1, 0, 0, 1});
+    world.CreateLine(line);
+
+    ParticleSettings settings;
+    settings.RateOverTime = 0.0f;
+    settings.StartSpeed = MinMax::Constant(0.0f);
+    settings.StartSize = MinMax::Constant(1.0f);
+    settings.Radius = 0.0f;
+    const ParticleSystemHandle system =
+        world.CreateParticleSystem(settings, Solid(ShaderKind::Additive, {0, 0, 1, 1}));
+    world.GetParticleSystem(system)->SetTransform({0, 2, -5}, glm::quat(1, 0, 0, 0));
+    world.GetParticleSystem(system)->Emit(5);
+    Draw();
+    EXPECT_EQ(stats.DrawCalls, 2);
+    EXPECT_EQ(stats.Lines, 1);
+    EXPECT_EQ(stats.Particles, 5);
+    EXPECT_GT(Centre().r, 0.8f);
+    const glm::vec3 particle = WorldToScreenPoint(camera, {0, 2, -5});
+    EXPECT_GT(Probe(static_cast<int>(particle.x), static_cast<int>(particle.y)).b, 0.8f);
+    EXPECT_LT(Probe(Width / 2, 5).r + Probe(Width / 2, 5).b, 0.05f);
+}
+
+TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
+    world.Settings().FogColor = {0, 1, 0};
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    items.push_back({box, Solid(ShaderKind::Unlit, {1, 0, 0, 1}), {}, At({0, 2.5f, -5}), 0});
+    Draw();
+    const auto path = std::filesystem::temp_directory_path() / "render_screenshot_test.png";
+    std::vector<std::uint8_t> scratch;
+    ASSERT_EQ(SaveScreenshot(*s_renderer, Width, Height, path.string(), scratch), "");
+    int w = 0;
+    int h = 0;
+    int n = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, Width);
+    EXPECT_EQ(h, Height);
+    // PNG rows run top-down: the red box above the centre is in the upper half of the file.
+    const glm::vec3 box3d = WorldToScreenPoint(camera, {0, 2.5f, -5});
+    const int row = Height - 1 - static_cast<int>(box3d.y);
+    const unsigned char* p = png + (row * Width + Width / 2) * 3;
+    EXPECT_GT(p[0], 200);
+    EXPECT_LT(p[1], 50);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+
+    EXPECT_NE(WritePng((std::filesystem::temp_directory_path() / "no-such-dir" / "x.png").string(), Width,
+                       Height, scratch),
+              "");
+}
+
+TEST_F(RenderPixels, DemoContentDrawsEveryPart) {
+    DemoContent demo = BuildDemoContent(world, {Width, Height});
+    camera = demo.View;
+    for (int frame = 0; frame < 30; ++frame) {
+        AnimateDemo(world, demo, static_cast<float>(frame) * 0.05f);
+        world.Simulate(0.05f);
+    }
+    stats = s_renderer->Render(world, camera, demo.Items, 1.5f);
+    EXPECT_EQ(stats.SkippedItems, 0);
+    EXPECT_EQ(stats.DrawnItems, static_cast<int>(demo.Items.size()));
+    EXPECT_EQ(stats.Lines, 2);
+    EXPECT_GT(stats.Particles, 0);
+}
