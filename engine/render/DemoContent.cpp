@@ -51,10 +51,10 @@ TextureData StripeTexture() {
             const float stripe =
                 0.55f + 0.45f * std::sin(static_cast<float>(x) / static_cast<float>(t.Width) *
                                          glm::two_pi<float>() * 4.0f);
-            const float v = across * stripe;
+            // White with the shape in alpha, so it works alpha-blended and additive alike.
             std::uint8_t* p = &t.Pixels[static_cast<std::size_t>((y * t.Width + x) * 4)];
-            p[0] = p[1] = p[2] = Byte(v);
-            p[3] = Byte(across);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Byte(across * stripe);
         }
     }
     return t;
@@ -99,13 +99,13 @@ DemoContent BuildDemoContent(RenderWorld& world, glm::vec2 viewportSize) {
     const MaterialHandle glass = world.CreateMaterial(
         MakeMaterial(ShaderKind::Transparent, glm::vec4(glm::vec3(Palette::Water), 0.45f), "Water"));
     Material glowDefinition = MakeMaterial(ShaderKind::Additive, Palette::Electricity, "Glow");
-    glowDefinition.Properties.SetFloat(Prop::Intensity(), 0.8f);
+    glowDefinition.Properties.SetFloat(Prop::Intensity(), 0.5f);
     const MaterialHandle glow = world.CreateMaterial(glowDefinition);
     Material dissolveDefinition = MakeMaterial(ShaderKind::Dissolve, Palette::Dark, "Dissolve");
     dissolveDefinition.Properties.SetColor(Prop::EdgeColor(), Palette::Fire);
     demo.Dissolve = world.CreateMaterial(dissolveDefinition);
 
-    demo.Items.push_back(DrawItem{plane, ground, {}, Place({0, 0, 0}, 0, glm::vec3(2.0f)), 0});
+    demo.Items.push_back(DrawItem{plane, ground, {}, Place({0, 0, -20.0f}, 0, glm::vec3(8.0f)), 0});
     demo.Items.push_back(DrawItem{box, demo.Lit, {}, Place({-2.2f, 0.5f, 2.0f}, 30.0f), 0});
     demo.Items.push_back(DrawItem{cone, fire, {}, Place({2.2f, 0.0f, 2.0f}, 0, glm::vec3(1.2f)), 0});
     demo.Items.push_back(DrawItem{sphere, unlit, {}, Place({0.0f, 0.6f, 3.0f}, 0, glm::vec3(1.2f)), 0});
@@ -126,6 +126,7 @@ DemoContent BuildDemoContent(RenderWorld& world, glm::vec2 viewportSize) {
     Material rayDefinition = MakeMaterial(ShaderKind::ScrollingLine, Palette::Electricity, "Ray");
     rayDefinition.Properties.SetTexture(Prop::MainTex(), stripes);
     rayDefinition.Properties.SetFloat(Prop::ScrollSpeed(), -2.0f);
+    rayDefinition.Blend = BlendMode::Additive;
     const MaterialHandle ray = world.CreateMaterial(rayDefinition);
 
     LineRenderer laserLine;

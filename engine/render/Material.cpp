@@ -5,9 +5,9 @@ namespace Engine::Render {
 BlendMode DefaultBlend(ShaderKind shader) {
     switch (shader) {
     case ShaderKind::Transparent:
+    case ShaderKind::ScrollingLine: // beams must read on a bright scene; glowing ones pick Additive
         return BlendMode::Alpha;
     case ShaderKind::Additive:
-    case ShaderKind::ScrollingLine:
         return BlendMode::Additive;
     case ShaderKind::Lit:
     case ShaderKind::Unlit:

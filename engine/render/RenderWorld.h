@@ -32,12 +32,12 @@ struct RenderSettings {
     MaterialHandle Sky;                            // a Sky-shader material; none clears to the fog colour
     glm::vec3 SunDirection{-0.35f, -0.8f, -0.45f}; // the direction the light travels
     glm::vec3 SunColor{1.0f, 0.96f, 0.88f};
-    float SunIntensity = 1.0f;
-    glm::vec3 AmbientSky{0.55f, 0.62f, 0.75f};    // light from above
-    glm::vec3 AmbientGround{0.35f, 0.32f, 0.30f}; // light from below
+    float SunIntensity = 0.75f;
+    glm::vec3 AmbientSky{0.42f, 0.46f, 0.55f};    // light from above
+    glm::vec3 AmbientGround{0.26f, 0.24f, 0.23f}; // light from below
     bool Fog = true;
-    float FogStart = 25.0f;
-    float FogEnd = 120.0f;
+    float FogStart = 20.0f;
+    float FogEnd = 80.0f;
     // The fog fades into the sky's horizon colour; without a sky, into this.
     glm::vec3 FogColor{0.75f, 0.85f, 0.95f};
 };
