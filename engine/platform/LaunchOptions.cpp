@@ -1,0 +1,81 @@
+#include "engine/platform/LaunchOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Engine::Platform {
+
+LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> args) {
+    LaunchOptionsResult result;
+    LaunchOptions& o = result.Options;
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                result.Error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") {
+            o.Mode = DisplayMode::Headless;
+        } else if (arg == "--offscreen") {
+            o.Mode = DisplayMode::Offscreen;
+        } else if (arg == "--fullscreen") {
+            o.Fullscreen = true;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) {
+                return result;
+            }
+            o.ScreenshotPath = std::string(v);
+        } else if (arg == "--data-dir") {
+            if (!value(v)) {
+                return result;
+            }
+            o.DataDir = std::string(v);
+        } else if (arg == "--frames") {
+            if (!value(v)) {
+                return result;
+            }
+            const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.Frames);
+            if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() || o.Frames < 1) {
+                result.Error = "--frames needs a whole number of at least 1, got '" + std::string(v) + "'";
+                return result;
+            }
+            framesGiven = true;
+        } else if (arg == "--delta") {
+            if (!value(v)) {
+                return result;
+            }
+            const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.HeadlessDelta);
+            if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() ||
+                !std::isfinite(o.HeadlessDelta) || o.HeadlessDelta <= 0.0f || o.HeadlessDelta > 1.0f) {
+                result.Error = "--delta needs seconds above 0 and at most 1, got '" + std::string(v) + "'";
+                return result;
+            }
+        } else {
+            o.Rest.emplace_back(arg);
+        }
+    }
+    if (o.WantsScreenshot() && o.Mode == DisplayMode::Headless) {
+        result.Error = "--screenshot needs GL: use --offscreen instead of --headless";
+        return result;
+    }
+    if (o.WantsScreenshot() && !framesGiven) {
+        o.Frames = 1;
+    }
+    return result;
+}
+
+LaunchOptionsResult ParseLaunchOptions(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return ParseLaunchOptions(args);
+}
+
+} // namespace Engine::Platform
