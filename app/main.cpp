@@ -1,6 +1,6 @@
 // The game binary: reads the command line, wires the game and runs the frame loop.
 #include "app/CommandLine.h"
-#include "app/demos/CoreDemo.h"
+#include "app/Wiring.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -9,10 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/SceneLoader.h"
-#include "game/core/TickUpdateSystem.h"
-#include "game/core/UpdateSystem.h"
-#include "game/profile/PlayerProfile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,17 +19,6 @@ namespace {
 
 // The main scene until the game's own exists.
 constexpr const char* DefaultScene = "demo_core";
-
-void RegisterTypes() {
-    Demos::RegisterCoreDemo();
-}
-
-void InstallStartupHooks() {
-    using Engine::Startup::When;
-    Engine::Startup::Add(When::AfterFirstScene, "UpdateSystem", [] { UpdateSys::UpdateSystem::Init(); });
-    Engine::Startup::Add(When::AfterFirstScene, "TickUpdateSystem",
-                         [] { UpdateSys::TickUpdateSystem::Init(); });
-}
 
 } // namespace
 
@@ -62,10 +47,8 @@ int main(int argc, char** argv) {
         Engine::Application::SetPersistentDataPath(options.DataDir);
     }
 
-    RegisterTypes();
-    InstallStartupHooks();
-    Profile::PlayerProfile::Install(); // loads before the first scene, saves on focus loss and pause
-    Engine::Data::InstallSceneSource();
+    App::RegisterTypes();
+    App::InstallServices();
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
     const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
