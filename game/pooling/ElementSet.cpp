@@ -1,0 +1,62 @@
+#include "game/pooling/ElementSet.h"
+
+#include <cassert>
+
+namespace Pooling {
+
+bool ElementSet::Contains(const IGenericPoolElement& element) const {
+    const int i = element._setIndex;
+    return i >= 0 && i < Count() && _items[static_cast<std::size_t>(i)].Get() == &element;
+}
+
+bool ElementSet::Add(IGenericPoolElement& element) {
+    if (Contains(element)) {
+        return false;
+    }
+    Engine::Weak<IGenericPoolElement> entry(&element);
+    assert(!entry.Id().IsNone() && "ElementSet: pool elements must be components");
+    element._setIndex = Count();
+    _items.push_back(entry);
+    return true;
+}
+
+bool ElementSet::Remove(IGenericPoolElement& element) {
+    if (!Contains(element)) {
+        return false;
+    }
+    RemoveAt(element._setIndex);
+    return true;
+}
+
+void ElementSet::RemoveAt(int index) {
+    const auto at = static_cast<std::size_t>(index);
+    if (IGenericPoolElement* leaving = _items[at].Get()) {
+        leaving->_setIndex = -1;
+    }
+    if (at + 1 != _items.size()) {
+        _items[at] = _items.back();
+        if (IGenericPoolElement* moved = _items[at].Get()) {
+            moved->_setIndex = index;
+        }
+    }
+    _items.pop_back();
+}
+
+void ElementSet::RemoveDead() {
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (At(i) == nullptr) {
+            RemoveAt(i);
+        }
+    }
+}
+
+void ElementSet::Clear() {
+    for (const auto& item : _items) {
+        if (IGenericPoolElement* element = item.Get()) {
+            element->_setIndex = -1;
+        }
+    }
+    _items.clear();
+}
+
+} // namespace Pooling

@@ -1,0 +1,83 @@
+#include "game/pooling/GenericPool.h"
+
+#include "engine/core/Component.h"
+
+namespace Pooling {
+
+GenericPool::GenericPool(int id, const Engine::Data::Template& prefab, Engine::GameObject& parent)
+    : _id(id), _prefab(&prefab), _parent(&parent) {}
+
+IGenericPoolElement* GenericPool::PeekFirst() {
+    while (!_available.Empty()) {
+        IGenericPoolElement* first = _available.At(0);
+        if (first != nullptr && !first->PoolObject().IsDestroying()) {
+            return first;
+        }
+        _available.RemoveAt(0); // destroyed, or about to be at the end of the frame
+    }
+    return nullptr;
+}
+
+IGenericPoolElement* GenericPool::PoolFirst() {
+    IGenericPoolElement* first = PeekFirst();
+    if (first != nullptr) {
+        _available.RemoveAt(0);
+        _inUse.Add(*first);
+    }
+    return first;
+}
+
+void GenericPool::AddToPool(IGenericPoolElement& element) {
+    element.SetPoolRef(_id);
+    _available.Remove(element);
+    _inUse.Add(element);
+}
+
+void GenericPool::ReturnToPool(IGenericPoolElement& element) {
+    _inUse.Remove(element);
+    _available.Add(element);
+    element.SetIsCommissioned(false);
+}
+
+void GenericPool::RemoveFromPool(IGenericPoolElement& element) {
+    _inUse.Remove(element);
+    _available.Remove(element);
+}
+
+void GenericPool::TrimTo(int objCount) {
+    if (objCount < 1) {
+        return;
+    }
+    _available.RemoveDead();
+    _elementBuffer.clear();
+    for (int i = 0; i < _available.Count(); ++i) {
+        _elementBuffer.push_back(_available.Entry(i));
+    }
+    for (std::size_t i = static_cast<std::size_t>(objCount); i < _elementBuffer.size(); ++i) {
+        if (IGenericPoolElement* surplus = _elementBuffer[i].Get()) {
+            RemoveFromPool(*surplus);
+            Engine::GameObject::DestroyImmediate(&surplus->PoolObject());
+        }
+    }
+    _elementBuffer.clear();
+}
+
+void GenericPool::CopyInUse(std::vector<Engine::Weak<IGenericPoolElement>>& out) const {
+    for (int i = 0; i < _inUse.Count(); ++i) {
+        out.push_back(_inUse.Entry(i));
+    }
+}
+
+void GenericPool::ForceDecommissionAll() {
+    _elementBuffer.clear();
+    CopyInUse(_elementBuffer);
+    for (const auto& weak : _elementBuffer) {
+        if (IGenericPoolElement* element = weak.Get()) {
+            element->Decommission();
+        }
+    }
+    _inUse.Clear();
+    _elementBuffer.clear();
+}
+
+} // namespace Pooling

@@ -1,0 +1,17 @@
+#include "game/utility/UtilityTypes.h"
+
+#include "engine/data/Registry.h"
+#include "game/utility/DebugComponents.h"
+#include "game/utility/DisableOnCreate.h"
+
+namespace Utility {
+
+void RegisterTypes() {
+    using Engine::Data::Registry;
+    Registry::RegisterComponent<DisableOnCreate>("DisableOnCreate");
+    Registry::RegisterComponent<DebugDisabled>("DebugDisabled");
+    Registry::RegisterComponent<DebugEnabled>("DebugEnabled");
+    Registry::RegisterComponent<DebugOutputChildren>("DebugOutputChildren");
+}
+
+} // namespace Utility
