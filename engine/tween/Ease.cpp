@@ -9,9 +9,7 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-constexpr std::array<std::string_view, EaseCount> Names = {
-    "Linear",  "InQuad",    "OutQuad", "InOutQuad", "InCubic",   "OutCubic",  "InOutCubic", "InSine",
-    "OutSine", "InOutSine", "InBack",  "OutBack",   "InOutBack", "InElastic", "OutElastic", "InOutElastic"};
+constexpr const auto& Names = EaseNames;
 
 float InBack(float t) {
     constexpr float s = BackOvershoot;

@@ -2,6 +2,7 @@
 // Easing curves for tweens: Evaluate(ease, t) maps a tween's linear progress t in [0, 1] to its
 // eased progress. Every ease starts at exactly 0 and ends at exactly 1; Back and Elastic leave
 // [0, 1] in between (overshoot), the others stay inside it. Standalone: no other engine module.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,11 @@ enum class Ease : std::uint8_t {
 };
 
 inline constexpr int EaseCount = 16;
+
+// The enumerators' names in value order, as data files spell them.
+inline constexpr std::array<std::string_view, EaseCount> EaseNames = {
+    "Linear",  "InQuad",    "OutQuad", "InOutQuad", "InCubic",   "OutCubic",  "InOutCubic", "InSine",
+    "OutSine", "InOutSine", "InBack",  "OutBack",   "InOutBack", "InElastic", "OutElastic", "InOutElastic"};
 
 // The ease of a tween that names none: OutQuad (fast start, gentle stop).
 inline constexpr Ease DefaultEase = Ease::OutQuad;
