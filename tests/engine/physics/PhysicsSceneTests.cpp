@@ -1,0 +1,327 @@
+#include "engine/core/Weak.h"
+#include "engine/physics/ContactHandlers.h"
+#include "engine/physics/SceneQueries.h"
+#include "tests/engine/physics/SceneFixture.h"
+#include "tests/support/TestLog.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+using namespace Engine::Physics;
+
+namespace {
+
+// Floor top at y = 0, 40 units wide.
+constexpr const char* FloorJson = R"({"name": "Floor", "position": [0, -0.5, 0],
+  "components": [{"type": "BoxCollider", "_size": [40, 1, 40]}]})";
+
+std::string SceneText(const std::string& objects) {
+    return std::string(R"({"objects": [)") + objects + "]}";
+}
+
+GameObject* Find(Engine::Scene* scene, const char* path) {
+    GameObject* o = scene->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+}
+
+TEST_F(PhysicsSceneTest, FallingBodyFollowsGravityForOneSecond) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"({"name": "Ball", "position": [3, 20, -2],
+        "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "_radius": 0.5}]})"));
+    GameObject* ball = Find(scene, "Ball");
+    TestHarness::StepSeconds(1.0f, Time::FixedDeltaTime());
+    // Free fall: 20 - g/2 ≈ 15.1 (the integrator's own error is a few centimetres).
+    const glm::vec3 p = ball->GetTransform().Position();
+    EXPECT_NEAR(p.y, 20.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_NEAR(p.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(p.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(ball->GetComponent<Rigidbody>()->Velocity().y, -9.81f, 0.1f);
+}
+
+TEST_F(PhysicsSceneTest, BodyComesToRestOnTheFloorAndChildCollidersJoinIt) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(std::string(FloorJson) + R"(,
+      {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}],
+       "children": [{"name": "Shell", "position": [0, -0.5, 0],
+                     "components": [{"type": "BoxCollider", "_size": [1, 1, 1]}]}]})"));
+    GameObject* crate = Find(scene, "Crate");
+    auto* shell = Find(scene, "Crate/Shell")->GetComponent<BoxCollider>();
+    TestHarness::StepSeconds(3.0f, Time::FixedDeltaTime());
+    EXPECT_EQ(PhysWorld().ColliderBody(shell->Handle()), crate->GetComponent<Rigidbody>()->Handle());
+    // The child box rests on the floor, so the body's origin sits one unit up.
+    EXPECT_NEAR(crate->GetTransform().Position().y, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsSceneTest, KinematicBodyFollowsItsTransformAndPushes) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(std::string(FloorJson) + R"(,
+      {"name": "Paddle", "position": [-3, 0.5, 0],
+       "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "BoxCollider"}]},
+      {"name": "Crate", "position": [0, 0.5, 0],
+       "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})"));
+    GameObject* paddle = Find(scene, "Paddle");
+    GameObject* crate = Find(scene, "Crate");
+    for (int i = 0; i < 100; ++i) {
+        paddle->GetTransform().Translate({0.05f, 0, 0});
+        FixedSteps(1);
+        const Pose pose = PhysWorld().BodyPose(paddle->GetComponent<Rigidbody>()->Handle());
+        ASSERT_NEAR(glm::distance(pose.Position, paddle->GetTransform().Position()), 0.0f, 1e-4f) << i;
+    }
+    // The paddle ended at x = 2 and shoved the crate ahead of it.
+    EXPECT_NEAR(paddle->GetTransform().Position().x, 2.0f, 1e-3f);
+    EXPECT_GT(crate->GetTransform().Position().x, 2.5f);
+}
+
+TEST_F(PhysicsSceneTest, MovingADynamicBodysTransformTeleportsIt) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"({"name": "Ball",
+        "components": [{"type": "Rigidbody", "_useGravity": false}, {"type": "SphereCollider"}]})"));
+    GameObject* ball = Find(scene, "Ball");
+    FixedSteps(1);
+    ball->GetTransform().SetPosition({5, 5, 5});
+    FixedSteps(1);
+    EXPECT_NEAR(glm::distance(ball->GetTransform().Position(), glm::vec3(5)), 0.0f, 1e-4f);
+    ColliderHit hit;
+    ASSERT_TRUE(Raycast({5, 20, 5}, {0, -1, 0}, 30.0f, hit));
+    EXPECT_EQ(hit.HitCollider, ball->GetComponent<SphereCollider>());
+}
+
+// Counts entries and exits seen by its object.
+struct TriggerProbe : Component, ITriggerHandler {
+    std::vector<Weak<Collider>> Entered;
+    int Exits = 0;
+    void OnTriggerEnter(Collider& other) override { Entered.emplace_back(&other); }
+    void OnTriggerExit(Collider&) override { ++Exits; }
+};
+
+struct CollisionProbe : Component, ICollisionHandler {
+    int Count = 0;
+    glm::vec3 Normal{0.0f};
+    Weak<Collider> Other;
+    void OnCollisionEnter(const Collision& c) override {
+        ++Count;
+        Normal = c.Normal;
+        Other.Reset(c.Other);
+    }
+};
+
+TEST_F(PhysicsSceneTest, TriggerEntryAndExitReachBothObjectsOnce) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+      {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [4, 1, 4]}]},
+      {"name": "Ball", "position": [0, 8, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "_radius": 0.25}]})"));
+    GameObject* zone = Find(scene, "Zone");
+    GameObject* ball = Find(scene, "Ball");
+    auto* zoneProbe = zone->AddComponent<TriggerProbe>();
+    auto* ballProbe = ball->AddComponent<TriggerProbe>();
+    TestHarness::StepSeconds(2.0f, Time::FixedDeltaTime());
+    ASSERT_EQ(zoneProbe->Entered.size(), 1u);
+    EXPECT_EQ(zoneProbe->Entered[0].Get(), ball->GetComponent<SphereCollider>());
+    ASSERT_EQ(ballProbe->Entered.size(), 1u);
+    EXPECT_EQ(ballProbe->Entered[0].Get(), zone->GetComponent<BoxCollider>());
+    EXPECT_EQ(zoneProbe->Exits, 1); // it fell through
+    EXPECT_EQ(ballProbe->Exits, 1);
+}
+
+TEST_F(PhysicsSceneTest, CollisionEntryIsReportedOnceWithTheNormalTowardsTheReceiver) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(std::string(FloorJson) + R"(,
+      {"name": "Ball", "position": [0, 2, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]})"));
+    auto* probe = Find(scene, "Ball")->AddComponent<CollisionProbe>();
+    auto* floorProbe = Find(scene, "Floor")->AddComponent<CollisionProbe>();
+    TestHarness::StepSeconds(2.0f, Time::FixedDeltaTime());
+    EXPECT_EQ(probe->Count, 1);
+    EXPECT_EQ(probe->Other.Get(), Find(scene, "Floor")->GetComponent<BoxCollider>());
+    EXPECT_GT(probe->Normal.y, 0.9f); // from the floor up to the ball
+    EXPECT_EQ(floorProbe->Count, 1);
+    EXPECT_LT(floorProbe->Normal.y, -0.9f);
+}
+
+// A kill zone: destroys whatever enters, at once or deferred.
+struct KillZone : Component, ITriggerHandler {
+    bool Immediate = true;
+    int Kills = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++Kills;
+        if (Immediate) {
+            GameObject::DestroyImmediate(&other.Owner());
+        } else {
+            GameObject::Destroy(&other.Owner());
+        }
+    }
+};
+
+TEST_F(PhysicsSceneTest, HandlersMayDestroyObjectsDuringDelivery) {
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "immediate" : "deferred");
+        TestHarness::ResetWorld();
+        PhysicsScene::Install();
+        // Three balls enter in the same step; the first two zones both see each of them.
+        Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+          {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [10, 1, 10]}]},
+          {"name": "Zone2", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [10, 1, 10]}]},
+          {"name": "A", "position": [-2, 6, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "_radius": 0.3}]},
+          {"name": "B", "position": [0, 6, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "_radius": 0.3}]},
+          {"name": "C", "position": [2, 6, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "_radius": 0.3}]})"));
+        auto* zone = Find(scene, "Zone")->AddComponent<KillZone>();
+        auto* zone2 = Find(scene, "Zone2")->AddComponent<KillZone>();
+        zone->Immediate = zone2->Immediate = immediate;
+        // The balls' own handlers die with them mid-delivery.
+        for (const char* name : {"A", "B", "C"}) {
+            Find(scene, name)->AddComponent<TriggerProbe>();
+        }
+        TestHarness::StepSeconds(1.0f, Time::FixedDeltaTime());
+        EXPECT_EQ(zone->Kills + zone2->Kills, immediate ? 3 : 6);
+        EXPECT_EQ(PhysWorld().BodyCount(), 0);
+        EXPECT_EQ(PhysWorld().ColliderCount(), 2);
+    }
+}
+
+TEST_F(PhysicsSceneTest, ReparentingDeactivatingAndDestroyingKeepTheWorldInSync) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+      {"name": "Body", "position": [0, 0, 0], "components": [{"type": "Rigidbody", "_useGravity": false}],
+       "children": [{"name": "Part", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]}]},
+      {"name": "Other", "position": [0, 0, 10], "components": [{"type": "Rigidbody", "_isKinematic": true}]})"));
+    GameObject* body = Find(scene, "Body");
+    GameObject* part = Find(scene, "Body/Part");
+    GameObject* other = Find(scene, "Other");
+    auto* box = part->GetComponent<BoxCollider>();
+    FixedSteps(1);
+    ASSERT_EQ(PhysWorld().ColliderBody(box->Handle()), body->GetComponent<Rigidbody>()->Handle());
+
+    // Onto another body, then loose (static), each seen by a ray at the part's place.
+    part->GetTransform().SetParent(&other->GetTransform());
+    FixedSteps(1);
+    EXPECT_EQ(PhysWorld().ColliderBody(box->Handle()), other->GetComponent<Rigidbody>()->Handle());
+    part->GetTransform().SetParent(nullptr);
+    part->GetTransform().SetPosition({7, 0, 0});
+    FixedSteps(1);
+    EXPECT_TRUE(PhysWorld().ColliderBody(box->Handle()).IsNull());
+    ColliderHit hit;
+    EXPECT_TRUE(Raycast({7, 10, 0}, {0, -1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.HitCollider, box);
+
+    // Deactivated: out of queries and out of the simulation; back when reactivated.
+    part->SetActive(false);
+    EXPECT_FALSE(Raycast({7, 10, 0}, {0, -1, 0}, 20.0f, hit));
+    body->SetActive(false);
+    EXPECT_FALSE(PhysWorld().IsBodyEnabled(body->GetComponent<Rigidbody>()->Handle()));
+    part->SetActive(true);
+    EXPECT_TRUE(Raycast({7, 10, 0}, {0, -1, 0}, 20.0f, hit));
+
+    // Destroying leaves nothing behind; so does a world reset.
+    GameObject::DestroyImmediate(part);
+    GameObject::Destroy(other);
+    TestHarness::Step(1);
+    EXPECT_EQ(PhysWorld().ColliderCount(), 0);
+    EXPECT_EQ(PhysWorld().BodyCount(), 1);
+    TestHarness::ResetWorld();
+    EXPECT_EQ(PhysWorld().BodyCount(), 0);
+    // Installing again after the reset steps the world again.
+    PhysicsScene::Install();
+    scene = TestHarness::LoadSceneJson(SceneText(R"({"name": "Ball", "position": [0, 10, 0],
+        "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]})"));
+    FixedSteps(10);
+    EXPECT_LT(Find(scene, "Ball")->GetTransform().Position().y, 10.0f);
+}
+
+TEST_F(PhysicsSceneTest, ChangingTheLayerAndShapeIsPushed) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(
+        SceneText(R"({"name": "Box", "components": [{"type": "BoxCollider", "_size": [1, 1, 1]}]})"));
+    GameObject* o = Find(scene, "Box");
+    auto* box = o->GetComponent<BoxCollider>();
+    ColliderHit hit;
+    EXPECT_FALSE(Raycast({1.5f, 10, 0}, {0, -1, 0}, 20.0f, hit));
+    box->SetSize({4, 1, 1});
+    EXPECT_TRUE(Raycast({1.5f, 10, 0}, {0, -1, 0}, 20.0f, hit));
+    o->SetLayer(7);
+    FixedSteps(1);
+    EXPECT_FALSE(Raycast({1.5f, 10, 0}, {0, -1, 0}, 20.0f, hit, MaskOf(0)));
+    EXPECT_TRUE(Raycast({1.5f, 10, 0}, {0, -1, 0}, 20.0f, hit, MaskOf(7)));
+    o->GetTransform().SetLocalScale({1, 1, 3});
+    FixedSteps(1);
+    EXPECT_TRUE(Raycast({0, 10, 1.4f}, {0, -1, 0}, 20.0f, hit));
+}
+
+TEST_F(PhysicsSceneTest, BadShapeDataIsReportedOnceNamingTheObject) {
+    TestHarness::LoadSceneJson(
+        SceneText(R"({"name": "Broken", "components": [{"type": "SphereCollider", "_radius": -1}]})"));
+    FixedSteps(5);
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 2u); // the world's reason, then which object
+    EXPECT_NE(errors[1].find("Broken"), std::string::npos) << errors[1];
+}
+
+TEST_F(PhysicsSceneTest, QueriesReturnComponentsAndRespectMasksAndTriggers) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+      {"name": "Near", "layer": 3, "position": [0, 0, -2], "components": [{"type": "BoxCollider"}]},
+      {"name": "Zone", "layer": 3, "position": [0, 0, -4], "components": [{"type": "BoxCollider", "_isTrigger": true}]},
+      {"name": "Far", "layer": 5, "position": [0, 0, -6], "components": [{"type": "BoxCollider"}]},
+      {"name": "Crate", "layer": 5, "position": [0, 0, -8], "components": [{"type": "Rigidbody", "_isKinematic": true}],
+       "children": [{"name": "Lid", "components": [{"type": "SphereCollider"}]}]})"));
+    auto* nearBox = Find(scene, "Near")->GetComponent<BoxCollider>();
+    auto* farBox = Find(scene, "Far")->GetComponent<BoxCollider>();
+    auto* lid = Find(scene, "Crate/Lid")->GetComponent<SphereCollider>();
+    const glm::vec3 forward{0, 0, -1};
+
+    ColliderHit hit;
+    ASSERT_TRUE(Raycast({0, 0, 0}, forward, 50.0f, hit));
+    EXPECT_EQ(hit.HitCollider, nearBox);
+    EXPECT_NEAR(hit.Distance, 1.5f, 1e-3f);
+    EXPECT_EQ(&FindObject(hit), &nearBox->Owner());
+    ASSERT_TRUE(Raycast({0, 0, 0}, forward, 50.0f, hit, MaskOf(5)));
+    EXPECT_EQ(hit.HitCollider, farBox);
+    EXPECT_EQ(hit.Body, nullptr);
+    ASSERT_TRUE(Raycast({0, 0, -3}, forward, 50.0f, hit, MaskOf(3), TriggerQuery::Collide));
+    EXPECT_EQ(&FindObject(hit), Find(scene, "Zone"));
+    EXPECT_FALSE(Raycast({0, 0, 0}, forward, 1.0f, hit));
+
+    std::array<ColliderHit, 8> hits{};
+    ASSERT_EQ(RaycastAll({0, 0, 0}, forward, 50.0f, hits), 3);
+    EXPECT_EQ(hits[0].HitCollider, nearBox);
+    EXPECT_EQ(hits[2].HitCollider, lid);
+    EXPECT_EQ(hits[2].Body, Find(scene, "Crate")->GetComponent<Rigidbody>());
+    EXPECT_EQ(RaycastAll({0, 0, 0}, forward, 50.0f, std::span(hits).first(2)), 2);
+    // From A to B only: the crate lies beyond B.
+    EXPECT_EQ(LinecastNonAlloc({0, 0, 0}, {0, 0, -7}, hits, MaskOf(5)), 1);
+    EXPECT_EQ(hits[0].HitCollider, farBox);
+
+    ASSERT_TRUE(SphereCast({0, 3, -6}, 0.4f, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.HitCollider, farBox);
+
+    std::array<Collider*, 4> found{};
+    // The box reaches into the zone (a trigger, ignored) and the far box.
+    EXPECT_EQ(OverlapBox({0, 0, -5}, {0.5f, 0.5f, 1.2f}, glm::quat(1, 0, 0, 0), found), 1);
+    EXPECT_EQ(found[0], farBox);
+    EXPECT_EQ(OverlapBox({0, 0, -5}, {0.5f, 0.5f, 1.2f}, glm::quat(1, 0, 0, 0), found, MaskOf(3)), 0);
+    EXPECT_EQ(OverlapBox({0, 0, -5}, {0.5f, 0.5f, 1.2f}, glm::quat(1, 0, 0, 0), found, MaskOf(3),
+                         TriggerQuery::Collide),
+              1);
+    EXPECT_EQ(found[0], Find(scene, "Zone")->GetComponent<BoxCollider>());
+}
+
+TEST_F(PhysicsSceneTest, CollisionMatrixFromLayersKeepsBodiesApart) {
+    PhysicsScene::Layers().SetName(9, "Ghost");
+    PhysicsScene::Layers().SetCollides(0, 9, false);
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(std::string(FloorJson) + R"(,
+      {"name": "Ghost", "layer": 9, "position": [0, 2, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})"));
+    TestHarness::StepSeconds(1.0f, Time::FixedDeltaTime());
+    EXPECT_LT(Find(scene, "Ghost")->GetTransform().Position().y, -1.0f);
+    PhysicsScene::Layers().SetCollides(0, 9, true);
+}
+
+TEST_F(PhysicsSceneTest, ForcesAndConstraints) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+      {"name": "Puck", "components": [{"type": "Rigidbody", "_useGravity": false, "_mass": 2,
+                                         "_constraints": 14}, {"type": "SphereCollider"}]})"));
+    auto* puck = Find(scene, "Puck")->GetComponent<Rigidbody>();
+    puck->AddForce({4, 0, 0}, ForceMode::Impulse);
+    FixedSteps(1);
+    // Position frozen on every axis (2 | 4 | 8): the impulse changes velocity at most.
+    FixedSteps(20);
+    EXPECT_NEAR(glm::length(puck->GetTransform().Position()), 0.0f, 1e-4f);
+    puck->SetConstraints(ConstraintsNone);
+    puck->SetVelocity({0, 0, 0});
+    puck->AddForce({4, 0, 0}, ForceMode::Impulse);
+    FixedSteps(50);
+    EXPECT_NEAR(puck->GetTransform().Position().x, 2.0f, 0.05f); // 2 units/s for one second
+}
+
+} // namespace
