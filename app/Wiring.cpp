@@ -6,6 +6,7 @@
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/ui/ResolutionDetector.h"
 
 namespace App {
 
