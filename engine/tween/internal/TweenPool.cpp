@@ -276,9 +276,7 @@ bool Pool::Drive(TweenId id, float from, float to, bool callbacks) {
         if (child == nullptr) {
             continue;
         }
-        if (!StepChild(item.Child, to - item.Start - child->Delay, to > from)) {
-            return false;
-        }
+        StepChild(item.Child, to - item.Start - child->Delay, to > from);
         if (Find(id) == nullptr) {
             return false;
         }
@@ -286,28 +284,28 @@ bool Pool::Drive(TweenId id, float from, float to, bool callbacks) {
     return true;
 }
 
-bool Pool::StepChild(TweenId child, float localTime, bool moved) {
+void Pool::StepChild(TweenId child, float localTime, bool moved) {
     Record& c = _records[child.Index];
     float t = localTime;
     if (t < 0.f) {
         if (!c.Started) {
-            return true; // not reached yet
+            return; // not reached yet
         }
         t = 0.f;
     } else if (t == 0.f && !c.Started && !moved) {
-        return true;
+        return;
     }
     t = std::min(t, PlayLength(c));
     if (c.Started && t == c.Applied) {
-        return true;
+        return;
     }
     const StepResult result = Apply(child, t);
     if (result == StepResult::Gone) {
-        return true; // a callback ended it (or its sequence, which the caller checks)
+        return; // a callback ended it (or its sequence, which the caller checks)
     }
     if (result == StepResult::Running) {
         c.AtEnd = false;
-        return true;
+        return;
     }
     if (!c.AtEnd) {
         c.AtEnd = true;
@@ -315,7 +313,6 @@ bool Pool::StepChild(TweenId child, float localTime, bool moved) {
             c.CompleteFn();
         }
     }
-    return true;
 }
 
 void Pool::MarkDead(Record& r) {

@@ -106,7 +106,7 @@ private:
     StepResult Apply(TweenId id, float localTime);
     bool DriveSequence(TweenId id, int loop, float pos);
     bool Drive(TweenId id, float from, float to, bool callbacks);
-    bool StepChild(TweenId child, float localTime, bool moved);
+    void StepChild(TweenId child, float localTime, bool moved);
     void CaptureFrom(Record& r);
     void Write(Record& r, float eased);
     void Finish(TweenId id, bool callComplete);
