@@ -1,0 +1,48 @@
+#include "app/demos/PhysicsDemo.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/navigation/NavigationScene.h"
+#include "engine/physics/PhysicsScene.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TestLog.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+class PhysicsDemoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_TEST_ASSET_ROOT);
+        Demos::RegisterPhysicsDemo();
+    }
+    void TearDown() override { TestHarness::ResetWorld(); }
+};
+
+// The scene as the headless game runs it: 300 frames at 60 Hz, with no error on the way.
+TEST_F(PhysicsDemoTest, StackTopplesChainSwingsAndAgentsPatrol) {
+    Scene* scene = TestHarness::LoadSceneFile("demo_physics", LoadSceneMode::Single);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(Navigation::NavigationScene::Mesh(), nullptr);
+    GameObject* top = scene->Find("Stack/Crate 8");
+    GameObject* tip = scene->Find("Chain/Link 6");
+    GameObject* agent = scene->Find("Agents/Agent 1");
+    ASSERT_TRUE(top && tip && agent);
+    const glm::vec3 agentStart = agent->GetTransform().Position();
+    const glm::vec3 tipStart = tip->GetTransform().Position();
+
+    TestHarness::Step(300, 1.0f / 60.0f);
+
+    EXPECT_LT(top->GetTransform().Position().y, 4.0f); // fallen from 7.5
+    EXPECT_LT(tip->GetTransform().Position().y, tipStart.y - 1.0f);
+    // The chain stays joined: the tip is no farther from the anchor than the chain is long.
+    EXPECT_LT(glm::distance(tip->GetTransform().Position(), scene->Find("Chain")->GetTransform().Position()),
+              3.6f + 0.2f);
+    EXPECT_GT(glm::distance(agent->GetTransform().Position(), agentStart), 5.0f);
+}
+
+} // namespace
