@@ -1,8 +1,10 @@
 #include "app/Wiring.h"
 
 #include "app/demos/CoreDemo.h"
+#include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Application.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/spline/PathFollower.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
 #include "game/profile/PlayerProfile.h"
