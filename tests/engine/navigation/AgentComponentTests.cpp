@@ -48,14 +48,16 @@ protected:
                    ("physcomp_nav_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dataDir);
+        _previousDataPath = Application::PersistentDataPath();
         Application::SetPersistentDataPath(_dataDir.string());
     }
     void TearDown() override {
         TestHarness::ResetWorld();
-        Application::SetPersistentDataPath("");
+        Application::SetPersistentDataPath(_previousDataPath);
         std::filesystem::remove_all(_dataDir);
     }
     std::filesystem::path _dataDir;
+    std::string _previousDataPath;
 };
 
 TEST_F(AgentComponentTest, AgentWalksAroundTheWallAndStopsWithinItsStoppingDistance) {

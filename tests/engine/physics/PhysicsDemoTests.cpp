@@ -1,4 +1,5 @@
 #include "app/demos/PhysicsDemo.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
@@ -7,7 +8,9 @@
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Engine;
 
@@ -18,9 +21,20 @@ protected:
     void SetUp() override {
         TestHarness::ResetWorld();
         Data::AssetDatabase::SetRoot(SH_TEST_ASSET_ROOT);
+        // The baked mesh is kept under the data path: keep it out of the working directory.
+        _dataDir = std::filesystem::temp_directory_path() / "physcomp_demo_test";
+        std::filesystem::remove_all(_dataDir);
+        _previousDataPath = Application::PersistentDataPath();
+        Application::SetPersistentDataPath(_dataDir.string());
         Demos::RegisterPhysicsDemo();
     }
-    void TearDown() override { TestHarness::ResetWorld(); }
+    void TearDown() override {
+        TestHarness::ResetWorld();
+        Application::SetPersistentDataPath(_previousDataPath);
+        std::filesystem::remove_all(_dataDir);
+    }
+    std::filesystem::path _dataDir;
+    std::string _previousDataPath;
 };
 
 // The scene as the headless game runs it: 300 frames at 60 Hz, with no error on the way.
