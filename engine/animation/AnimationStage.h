@@ -1,0 +1,32 @@
+#pragma once
+// The one animation stage of the frame (FrameStage::Animation, after tweens, before render).
+//
+// Each run: every enabled animator component on an active object steps by the frame's scaled delta
+// and writes its animated bones; then the events they fired are delivered, in animator order, to
+// the IAnimationEventReceiver components of each animator's object. Delivery is after every
+// animator has posed, so a handler sees this frame's poses. A handler may disable or destroy
+// objects: later events of an animator that is gone, disabled or being destroyed are dropped, and
+// a receiver gone in the meantime is skipped. An event no receiver takes logs one warning per
+// function name.
+namespace Engine::Animation {
+
+class AnimatorComponent;
+
+class AnimationStage {
+public:
+    // Hooks the stage into the frame unless it is hooked already; after World::Reset() (which drops
+    // hooks) the next call hooks it again. Animator components call this when they are enabled.
+    static void EnsureInstalled();
+    // One run with this delta: what the hook does each frame with Time::DeltaTime(). Benchmarks call
+    // it to time the stage alone.
+    static void Run(float dt);
+    // Animators the stage steps now.
+    static int AnimatorCount();
+
+private:
+    friend class AnimatorComponent;
+    static void Add(AnimatorComponent& animator);
+    static void Remove(AnimatorComponent& animator);
+};
+
+} // namespace Engine::Animation

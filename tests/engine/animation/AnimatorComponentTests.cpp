@@ -1,0 +1,431 @@
+// The "Animator" scene component and the animation stage, on the shipped rigs and clips.
+#include "engine/animation/AnimationAssetCache.h"
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
+#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TestLog.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+using namespace Engine::Animation;
+
+namespace {
+
+constexpr float Dt = 1.0f / 60.0f;
+const char* const EnemyController = "animation/Enemy.controller.json";
+const char* const HumanoidRig = "animation/humanoid/Humanoid.rig.json";
+const char* const HumanoidClips = "animation/humanoid/clips";
+const char* const ShieldSet = "animation/Shield.overrides.json";
+
+struct CharacterSpec {
+    CharacterSpec(const char* name) : Name(name) {}
+    CharacterSpec& With(std::string CharacterSpec::*field, std::string value) {
+        this->*field = std::move(value);
+        return *this;
+    }
+    std::string Name;
+    std::string Controller = EnemyController;
+    std::string Rig = HumanoidRig;
+    std::string Clips = HumanoidClips;
+    std::string OverrideSet;
+    std::string MissingBone; // left out of the hierarchy, with its subtree
+};
+
+// The bone objects of a rig file, nested as the rig's paths say.
+std::string BonesJson(const Skeleton& rig, int parent, const std::string& missing) {
+    std::string out;
+    for (int i = 0; i < rig.BoneCount(); ++i) {
+        if (rig.Parent(i) != parent || rig.Path(i) == missing) {
+            continue;
+        }
+        if (!out.empty()) {
+            out += ",";
+        }
+        out +=
+            fmt::format(R"({{"name": "{}", "children": [{}]}})", rig.BoneName(i), BonesJson(rig, i, missing));
+    }
+    return out;
+}
+
+// A character as its template would be: the rig and its animator under a "Model" child turned to
+// face the root's Forward().
+std::string CharacterJson(const CharacterSpec& c, int index) {
+    const auto rig = LoadSkeleton(std::string(SH_ASSET_ROOT) + "/" + c.Rig);
+    const std::string bones = rig ? BonesJson(*rig.Value(), -1, c.MissingBone) : "";
+    const std::string overrides =
+        c.OverrideSet.empty() ? "" : fmt::format(R"(, "_overrideSet": "{}")", c.OverrideSet);
+    return fmt::format(R"({{"name": "{}", "position": [{}, 0, 0], "children": [{{"name": "Model",
+        "rotation": [0, 180, 0], "components": [{{"type": "Animator", "_controller": "{}", "_rig": "{}",
+        "_clips": "{}", "_speed": 1{}}}], "children": [{}]}}]}})",
+                       c.Name, index * 2, c.Controller, c.Rig, c.Clips, overrides, bones);
+}
+
+std::string SceneJson(const std::vector<CharacterSpec>& characters) {
+    std::string objects;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        objects += (i ? "," : "") + CharacterJson(characters[i], static_cast<int>(i));
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
+
+std::vector<BoneTransform> BonesOf(AnimatorComponent& a) {
+    std::vector<BoneTransform> out;
+    for (int i = 0; i < a.GetAnimator()->GetSkeleton().BoneCount(); ++i) {
+        const Transform* t = a.Bone(i);
+        out.push_back({t->LocalPosition(), t->LocalRotation()});
+    }
+    return out;
+}
+
+// Sum over bones of the position distance and the rotation distance (0 for equal placements).
+float Difference(const std::vector<BoneTransform>& a, const std::vector<BoneTransform>& b) {
+    float d = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const glm::vec4 p(a[i].Rotation.x, a[i].Rotation.y, a[i].Rotation.z, a[i].Rotation.w);
+        const glm::vec4 q(b[i].Rotation.x, b[i].Rotation.y, b[i].Rotation.z, b[i].Rotation.w);
+        d += glm::length(a[i].Position - b[i].Position) + std::min(glm::length(p - q), glm::length(p + q));
+    }
+    return d;
+}
+
+// Counts the events it is given; a test may give it something to do on "DeathEnd".
+class EventProbe : public Component, public IAnimationEventReceiver {
+public:
+    bool OnAnimationEvent(std::string_view method, const FiredEvent& event) override {
+        if (method != "DeathEnd") {
+            return false;
+        }
+        ++DeathEnds;
+        LastClip = std::string(event.Clip);
+        if (OnDeathEnd) {
+            OnDeathEnd(*this);
+        }
+        return true;
+    }
+    int DeathEnds = 0;
+    std::string LastClip;
+    std::function<void(EventProbe&)> OnDeathEnd;
+};
+
+class AnimatorComponentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        RegisterTypes();
+    }
+    void TearDown() override { TestHarness::ResetWorld(); }
+
+    void Load(const std::vector<CharacterSpec>& characters) {
+        scene = TestHarness::LoadSceneJson(SceneJson(characters));
+        ASSERT_NE(scene, nullptr);
+    }
+    GameObject* Root(const std::string& name) const { return scene->Find(name); }
+    AnimatorComponent* AnimatorOf(const std::string& name) const {
+        GameObject* model = scene->Find(name + "/Model");
+        return model ? model->GetComponent<AnimatorComponent>() : nullptr;
+    }
+    EventProbe* AddProbe(const std::string& name) const {
+        return scene->Find(name + "/Model")->AddComponent<EventProbe>();
+    }
+
+    Scene* scene = nullptr;
+};
+
+TEST_F(AnimatorComponentTest, BonesFollowTheControllerAndShareOneCopyOfTheFiles) {
+    ClearAnimationAssetCache();
+    Load({{"A"}, {"B"}});
+    AnimatorComponent* a = AnimatorOf("A");
+    AnimatorComponent* b = AnimatorOf("B");
+    ASSERT_TRUE(a && a->IsReady() && b && b->IsReady());
+    EXPECT_EQ(&a->GetAnimator()->GetSkeleton(), &b->GetAnimator()->GetSkeleton());
+    EXPECT_EQ(CachedAnimationAssetCount(), 3); // rig, controller and clip folder, once for both
+    EXPECT_EQ(AnimationStage::AnimatorCount(), 2);
+
+    TestHarness::StepSeconds(0.3f, Dt);
+    const auto idle = BonesOf(*a);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+
+    EXPECT_TRUE(a->SetBool("IsMoving", true));
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_EQ(a->CurrentStateName(), "Run");
+    EXPECT_EQ(b->CurrentStateName(), "Idle");
+    const auto running = BonesOf(*a);
+    EXPECT_GT(Difference(idle, running), 0.1f);
+    // The transforms show the animator's pose (renormalised by the transform).
+    const auto& pose = a->GetAnimator()->CurrentPose().Bones;
+    for (const int bone : a->GetAnimator()->AnimatedBones()) {
+        EXPECT_LT(Difference({running[static_cast<size_t>(bone)]}, {pose[static_cast<size_t>(bone)]}), 1e-5f);
+    }
+
+    const ParameterId moving = a->FindParameter("IsMoving");
+    ASSERT_TRUE(moving.Valid());
+    a->SetBool(moving, false);
+    EXPECT_FALSE(a->GetBool(moving));
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+
+    EXPECT_FALSE(a->SetBool("NoSuchParameter", true));
+    EXPECT_TRUE(TestLog::Capture().Contains(LogLevel::Warning, "NoSuchParameter"));
+}
+
+TEST_F(AnimatorComponentTest, RigFacesTheCharactersForward) {
+    Load({{"A"}});
+    GameObject* root = Root("A");
+    const Transform* hips = AnimatorOf("A")->Bone(0);
+    // Authored +Z (the clip's forward) ends up along the root's Forward().
+    const glm::vec3 clipForward = hips->Parent()->TransformDirection({0, 0, 1});
+    EXPECT_NEAR(glm::dot(clipForward, root->GetTransform().Forward()), 1.0f, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, StoppedAnimatorsKeepTheirPoseAndTime) {
+    struct Case {
+        const char* Name;
+        std::function<void(AnimatorComponent&, GameObject&)> Stop;
+        std::function<void(AnimatorComponent&, GameObject&)> Resume;
+    };
+    const Case cases[] = {
+        {"disabled", [](AnimatorComponent& a, GameObject&) { a.SetEnabled(false); },
+         [](AnimatorComponent& a, GameObject&) { a.SetEnabled(true); }},
+        {"speed 0", [](AnimatorComponent& a, GameObject&) { a.SetSpeed(0.0f); },
+         [](AnimatorComponent& a, GameObject&) { a.SetSpeed(1.0f); }},
+        {"object inactive", [](AnimatorComponent&, GameObject& root) { root.SetActive(false); },
+         [](AnimatorComponent&, GameObject& root) { root.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        Load({{"A"}});
+        AnimatorComponent* a = AnimatorOf("A");
+        a->SetBool("IsMoving", true);
+        TestHarness::StepSeconds(0.4f, Dt);
+        const auto before = BonesOf(*a);
+        const float time = a->NormalizedTime();
+
+        c.Stop(*a, *Root("A"));
+        a->SetBool("IsMoving", false); // parameters still take; nothing plays them out
+        TestHarness::StepSeconds(1.0f, Dt);
+        EXPECT_EQ(Difference(before, BonesOf(*a)), 0.0f);
+        EXPECT_EQ(a->NormalizedTime(), time);
+        EXPECT_EQ(a->CurrentStateName(), "Run");
+
+        c.Resume(*a, *Root("A"));
+        TestHarness::StepSeconds(0.5f, Dt);
+        EXPECT_EQ(a->CurrentStateName(), "Idle");
+        EXPECT_GT(Difference(before, BonesOf(*a)), 0.01f);
+    }
+}
+
+TEST_F(AnimatorComponentTest, ManualAdvancePosesADisabledAnimator) {
+    Load({{"Soul"}});
+    AnimatorComponent* soul = AnimatorOf("Soul");
+    soul->SetEnabled(false);
+    const auto rest = BonesOf(*soul);
+    soul->Advance(0.4f);
+    EXPECT_NEAR(soul->NormalizedTime(), 0.4f / 3.2f, 1e-5f); // Idle lasts 3.2 s
+    const auto posed = BonesOf(*soul);
+    EXPECT_GT(Difference(rest, posed), 1e-4f);
+    TestHarness::Step(10, Dt);
+    EXPECT_EQ(Difference(posed, BonesOf(*soul)), 0.0f);
+}
+
+TEST_F(AnimatorComponentTest, DeathEndReachesTheReceiverOnceAndUnhandledEventsWarnOncePerName) {
+    Load({{"A"}, {"B"}, {"C"}});
+    EventProbe* probe = AddProbe("A");
+    for (const char* name : {"A", "B", "C"}) {
+        AnimatorOf(name)->SetBool("IsDead", true);
+    }
+    TestHarness::StepSeconds(1.0f, Dt);
+    EXPECT_EQ(AnimatorOf("A")->CurrentStateName(), "Death");
+    EXPECT_EQ(probe->DeathEnds, 0);
+    TestHarness::StepSeconds(1.0f, Dt); // the clip lasts 1.6 s
+    EXPECT_EQ(probe->DeathEnds, 1);
+    EXPECT_EQ(probe->LastClip, "Death");
+    TestHarness::StepSeconds(3.0f, Dt);
+    EXPECT_EQ(probe->DeathEnds, 1);
+
+    // B and C died unheard: one warning for the name, not one per enemy.
+    int warnings = 0;
+    for (const std::string& line : TestLog::Capture().Texts(LogLevel::Warning)) {
+        warnings += line.find("\"DeathEnd\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(AnimatorComponentTest, NoEventsWhileDisabled) {
+    Load({{"A"}});
+    AnimatorComponent* a = AnimatorOf("A");
+    EventProbe* probe = AddProbe("A");
+    a->SetBool("IsDead", true);
+    TestHarness::StepSeconds(0.5f, Dt);
+    a->SetEnabled(false);
+    TestHarness::StepSeconds(3.0f, Dt);
+    EXPECT_EQ(probe->DeathEnds, 0);
+    a->SetEnabled(true);
+    TestHarness::StepSeconds(3.0f, Dt);
+    EXPECT_EQ(probe->DeathEnds, 1);
+}
+
+TEST_F(AnimatorComponentTest, ReceiversMayDestroyObjectsDuringAnEvent) {
+    // Each may take out itself or the other enemy that dies in the same frame.
+    struct Case {
+        const char* Name;
+        bool ImmediateOther;
+    };
+    for (const Case c : {Case{"deferred destroy of its own object", false},
+                         Case{"immediate destroy of the other enemy", true}}) {
+        SCOPED_TRACE(c.Name);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        Load({{"A"}, {"B"}});
+        Weak<GameObject> a(Root("A"));
+        Weak<GameObject> b(Root("B"));
+        int heard = 0;
+        for (const auto& [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            EventProbe* probe = AddProbe(self->Name());
+            probe->OnDeathEnd = [&heard, self = self, other = other, c](EventProbe&) {
+                ++heard;
+                if (c.ImmediateOther) {
+                    GameObject::DestroyImmediate(other.Get());
+                } else {
+                    GameObject::Destroy(self.Get());
+                }
+            };
+            AnimatorOf(self->Name())->SetBool("IsDead", true);
+        }
+        TestHarness::StepSeconds(2.0f, Dt);
+        EXPECT_EQ(heard, c.ImmediateOther ? 1 : 2);
+        EXPECT_EQ((a ? 1 : 0) + (b ? 1 : 0), c.ImmediateOther ? 1 : 0);
+        EXPECT_EQ(AnimationStage::AnimatorCount(), c.ImmediateOther ? 1 : 0);
+        TestHarness::Step(5, Dt);
+    }
+}
+
+TEST_F(AnimatorComponentTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
+    Load({{"Plain"}, {"Shielded"}, CharacterSpec("Authored").With(&CharacterSpec::OverrideSet, ShieldSet)});
+    AnimatorComponent* plain = AnimatorOf("Plain");
+    AnimatorComponent* shielded = AnimatorOf("Shielded");
+    EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
+
+    ASSERT_TRUE(shielded->SetOverrideSet(ShieldSet));
+    ASSERT_NE(shielded->ActiveOverrideSet(), nullptr);
+    EXPECT_EQ(shielded->CurrentClipName(), "ShieldIdle");
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_GT(Difference(BonesOf(*plain), BonesOf(*shielded)), 0.05f);
+    shielded->SetBool("IsMoving", true);
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_EQ(shielded->CurrentClipName(), "ShieldRun");
+    shielded->SetBool("IsMoving", false);
+    TestHarness::StepSeconds(0.5f, Dt);
+
+    // Back to its default (none): same state, same time, so the same pose as the plain enemy's.
+    ASSERT_TRUE(shielded->UseDefaultOverrideSet());
+    EXPECT_EQ(shielded->ActiveOverrideSet(), nullptr);
+    EXPECT_EQ(shielded->CurrentClipName(), "Idle");
+    EXPECT_TRUE(AnimatorOf("Authored")->UseDefaultOverrideSet());
+    EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
+
+    // A set that can't be read changes nothing.
+    for (const char* bad :
+         {"animation/Missing.overrides.json", "../assets/animation/Shield.overrides.json"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(plain->SetOverrideSet(bad));
+        const auto errors = TestLog::TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Plain/Model"), std::string::npos) << errors[0];
+        EXPECT_EQ(plain->CurrentClipName(), "Idle");
+    }
+}
+
+TEST_F(AnimatorComponentTest, ABadSetUpIsReportedAndLeavesTheComponentInert) {
+    struct Case {
+        CharacterSpec Spec;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {CharacterSpec("A").With(&CharacterSpec::MissingBone, "Hips/LowerSpine/MiddleSpine/Chest/Neck/Head"),
+         "no bone \"Hips/LowerSpine/MiddleSpine/Chest/Neck/Head\""},
+        {CharacterSpec("A").With(&CharacterSpec::Rig, "animation/humanoid/Nobody.rig.json"),
+         "Nobody.rig.json"},
+        {CharacterSpec("A").With(&CharacterSpec::Clips, "animation/hands/clips"), "no clip is named"},
+        {CharacterSpec("A").With(&CharacterSpec::OverrideSet, "animation/Enemy.controller.json"),
+         "Enemy.controller.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        Load({c.Spec});
+        const auto errors = TestLog::TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("\"A/Model\""), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.Expected), std::string::npos) << errors[0];
+
+        AnimatorComponent* a = AnimatorOf("A");
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->IsReady());
+        EXPECT_FALSE(a->SetBool("IsMoving", true));
+        EXPECT_EQ(a->CurrentStateName(), "");
+        a->Advance(0.1f);
+        EXPECT_EQ(AnimationStage::AnimatorCount(), 0);
+        TestHarness::Step(3, Dt);
+        EXPECT_TRUE(TestLog::TakeErrors().empty()); // said once, at load
+    }
+}
+
+TEST_F(AnimatorComponentTest, PoseCopiesOntoAMatchingSkeletonOnly) {
+    Load({{"Enemy"},
+          {"Soul"},
+          CharacterSpec("Hands")
+              .With(&CharacterSpec::Controller, "animation/Hands.controller.json")
+              .With(&CharacterSpec::Rig, "animation/hands/Hands.rig.json")
+              .With(&CharacterSpec::Clips, "animation/hands/clips")});
+    AnimatorComponent* enemy = AnimatorOf("Enemy");
+    AnimatorComponent* soul = AnimatorOf("Soul");
+    AnimatorComponent* hands = AnimatorOf("Hands");
+    enemy->SetBool("IsMoving", true);
+    TestHarness::StepSeconds(0.4f, Dt);
+    soul->SetEnabled(false);
+    ASSERT_GT(Difference(BonesOf(*enemy), BonesOf(*soul)), 0.05f);
+
+    ASSERT_TRUE(enemy->CopyPoseTo(*soul));
+    EXPECT_LT(Difference(BonesOf(*enemy), BonesOf(*soul)), 1e-5f);
+
+    const auto handsBefore = BonesOf(*hands);
+    hands->SetEnabled(false);
+    EXPECT_FALSE(enemy->CopyPoseTo(*hands));
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("skeletons don't match"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Hands/Model"), std::string::npos) << errors[0];
+    EXPECT_EQ(Difference(handsBefore, BonesOf(*hands)), 0.0f);
+}
+
+TEST_F(AnimatorComponentTest, TheStageComesBackAfterAWorldReset) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        EXPECT_EQ(AnimationStage::AnimatorCount(), 0);
+        Load({{"A"}});
+        const auto start = BonesOf(*AnimatorOf("A"));
+        TestHarness::StepSeconds(0.5f, Dt);
+        EXPECT_GT(Difference(start, BonesOf(*AnimatorOf("A"))), 1e-3f);
+    }
+}
+
+} // namespace
