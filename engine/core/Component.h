@@ -76,6 +76,7 @@ private:
     bool _enabled = true;
     bool _awake = false;
     bool _started = false;
+    bool _startQueued = false;
     bool _live = false; // between OnEnable and OnDisable
     DisposableGroup _owned;
 };

@@ -59,12 +59,14 @@ void GameObject::UpdateActiveInHierarchy() {
     } else {
         DeactivateComponents();
     }
-    // Children may die or re-parent inside the callbacks above; walk a snapshot by id.
-    const auto children = _transform.Children();
-    for (Transform* child : children) {
-        GameObject& c = child->Owner();
-        if (child->Parent() == &_transform) {
-            c.UpdateActiveInHierarchy();
+    // Index walk without a copy (this runs on every pool take). Callbacks may re-parent or destroy
+    // children; a child that left is skipped and a repeat visit is harmless.
+    auto& children = _transform._children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        child->Owner().UpdateActiveInHierarchy();
+        if (i < children.size() && children[i] != child) {
+            --i; // the list shifted under us: look at this index again
         }
     }
 }

@@ -102,7 +102,8 @@ void World::Enable(Component& c) {
     if (calls & CallsLateUpdate) {
         S().Late.Add(&c, &c);
     }
-    if (!c._started) {
+    if (!c._started && !c._startQueued) {
+        c._startQueued = true;
         S().PendingStart.emplace_back(&c);
     }
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
@@ -218,6 +219,9 @@ void World::RunStarts() {
     batch.swap(pending); // Starts that enable more components queue them for the next run
     for (const Weak<Component>& weak : batch) {
         Component* c = weak.Get();
+        if (c != nullptr) {
+            c->_startQueued = false;
+        }
         if (c != nullptr && c->_live && !c->_started && !c->IsDestroying()) {
             c->_started = true;
             Guarded(*c, "Start", [&] { c->Start(); });
