@@ -3,6 +3,7 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine::Physics {
@@ -16,6 +17,7 @@ void RegisterTypes() {
     Registry::RegisterComponent<Rigidbody>("Rigidbody");
     Registry::RegisterComponent<HingeJoint>("HingeJoint");
     Registry::RegisterComponent<ConeTwistJoint>("ConeTwistJoint");
+    Registry::RegisterAsset<PhysicsLayerSettings>("PhysicsLayerSettings");
 }
 
 } // namespace Engine::Physics

@@ -27,7 +27,8 @@ public:
 
     // The world itself; created with default settings if nothing installed it yet.
     static PhysicsWorld& World();
-    // Layer names and the collision matrix, the one place to set them.
+    // Layer names and the collision matrix, the one place to set them (by calls, or from a
+    // PhysicsLayerSettings asset's Apply).
     static CollisionLayers& Layers();
 
     // One fixed step, as run by the hook.

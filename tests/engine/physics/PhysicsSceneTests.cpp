@@ -1,10 +1,14 @@
 #include "engine/core/Weak.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/physics/ContactHandlers.h"
+#include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/SceneQueries.h"
 #include "tests/engine/physics/SceneFixture.h"
 #include "tests/support/TestLog.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,26 @@ TEST_F(PhysicsSceneTest, KinematicBodyFollowsItsTransformAndPushes) {
     // The paddle ended at x = 2 and shoved the crate ahead of it.
     EXPECT_NEAR(paddle->GetTransform().Position().x, 2.0f, 1e-3f);
     EXPECT_GT(crate->GetTransform().Position().x, 2.5f);
+}
+
+TEST_F(PhysicsSceneTest, MovePositionAndRotationReachTheTargetByTheEndOfTheStep) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+      {"name": "Door", "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "BoxCollider"}]},
+      {"name": "Ball", "position": [0, 3, 0], "components": [{"type": "Rigidbody", "_useGravity": false}, {"type": "SphereCollider"}]})"));
+    auto* door = Find(scene, "Door")->GetComponent<Rigidbody>();
+    auto* ball = Find(scene, "Ball")->GetComponent<Rigidbody>();
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    door->MovePosition({1, 0, 0});
+    door->MoveRotation(turned);
+    EXPECT_EQ(door->GetTransform().Position(), glm::vec3(0)); // not before the step
+    FixedSteps(1);
+    EXPECT_NEAR(glm::distance(door->GetTransform().Position(), glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(door->GetTransform().Rotation(), turned)), 1.0f, 1e-4f);
+    // Dynamic: a teleport before the next step.
+    ball->MovePosition({-4, 3, 0});
+    FixedSteps(1);
+    EXPECT_NEAR(glm::distance(ball->GetTransform().Position(), glm::vec3(-4, 3, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(ball->Velocity()), 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsSceneTest, MovingADynamicBodysTransformTeleportsIt) {
@@ -305,6 +329,46 @@ TEST_F(PhysicsSceneTest, CollisionMatrixFromLayersKeepsBodiesApart) {
     TestHarness::StepSeconds(1.0f, Time::FixedDeltaTime());
     EXPECT_LT(Find(scene, "Ghost")->GetTransform().Position().y, -1.0f);
     PhysicsScene::Layers().SetCollides(0, 9, true);
+}
+
+TEST_F(PhysicsSceneTest, LayerSettingsAssetNamesLayersAndSetsTheMatrix) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "physcomp_layer_settings";
+    std::filesystem::create_directories(root / "settings");
+    std::ofstream(root / "settings" / "Layers.json") << R"({"type": "PhysicsLayerSettings",
+        "_layerNames": ["Default", "", "Ground", "", "", "", "", "", "Enemies"],
+        "_ignoredPairs": [{"_layerA": "Enemies", "_layerB": "Enemies"}, {"_layerA": "Enemies", "_layerB": "Nope"}]})";
+    std::string names;
+    for (int i = 0; i < 33; ++i) {
+        names += (i == 0 ? "\"L" : ", \"L") + std::to_string(i) + "\"";
+    }
+    std::ofstream(root / "settings" / "TooMany.json")
+        << R"({"type": "PhysicsLayerSettings", "_layerNames": [)" + names + "]}";
+    const CollisionLayers saved = PhysicsScene::Layers();
+    Engine::Data::AssetDatabase::SetRoot(root.string());
+    std::string error;
+    const auto* settings =
+        Engine::Data::AssetDatabase::Load<PhysicsLayerSettings>("settings/Layers.json", error);
+    ASSERT_NE(settings, nullptr) << error;
+    PhysicsScene::Layers().SetCollides(2, 3, false); // applying starts from a full matrix
+    EXPECT_FALSE(settings->Apply(PhysicsScene::Layers()));
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Nope"), std::string::npos);
+    EXPECT_EQ(PhysicsScene::Layers().LayerOf("Enemies"), 8);
+    EXPECT_EQ(PhysicsScene::Layers().Name(2), "Ground");
+    EXPECT_FALSE(PhysicsScene::Layers().Collides(8, 8));
+    EXPECT_TRUE(PhysicsScene::Layers().Collides(2, 3));
+    EXPECT_TRUE(PhysicsScene::Layers().Collides(8, 0));
+
+    const auto* tooMany =
+        Engine::Data::AssetDatabase::Load<PhysicsLayerSettings>("settings/TooMany.json", error);
+    ASSERT_NE(tooMany, nullptr) << error;
+    EXPECT_FALSE(tooMany->Apply(PhysicsScene::Layers()));
+    EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
+    EXPECT_EQ(PhysicsScene::Layers().Name(31), "L31");
+
+    PhysicsScene::Layers() = saved; // the layers are process-wide
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(PhysicsSceneTest, ForcesAndConstraints) {
