@@ -220,3 +220,42 @@ TEST_F(LifecycleTest, ComponentLookupsOnChildrenAndParents) {
     EXPECT_EQ(FindObjectOfType<Probe>(), onRoot);
     EXPECT_EQ(scene->Find("root/mid/leaf"), leaf);
 }
+
+TEST_F(LifecycleTest, TogglingBeforeTheFirstFrameStillStartsOnce) {
+    GameObject* o = GameObject::Create("o", scene);
+    Probe* p = o->AddComponent<Probe>("a");
+    for (int i = 0; i < 3; ++i) {
+        p->SetEnabled(false);
+        p->SetEnabled(true);
+    }
+    g_log.clear();
+    World::Step(0.016f);
+    World::Step(0.016f);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Start"), 1);
+}
+
+TEST_F(LifecycleTest, ReactivatingAParentReachesEveryChildEvenWhenOneLeaves) {
+    struct Leaver : Component {
+        void OnEnable() override {
+            g_log.push_back(Name() + ".OnEnable");
+            GetTransform().SetParent(nullptr); // leaves its parent in the middle of the walk
+        }
+    };
+    GameObject* parent = GameObject::Create("parent", scene);
+    const char* names[] = {"first", "second", "third"};
+    for (const char* name : names) {
+        GameObject* child = GameObject::Create(name, scene);
+        child->GetTransform().SetParent(&parent->GetTransform());
+        child->SetActive(false);
+        child->SetActive(true);
+    }
+    parent->SetActive(false);
+    parent->GetTransform().Child(0)->Owner().AddComponent<Leaver>();
+    parent->GetTransform().Child(1)->Owner().AddComponent<Probe>("second");
+    parent->GetTransform().Child(2)->Owner().AddComponent<Probe>("third");
+    g_log.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "first.OnEnable"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "second.OnEnable"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "third.OnEnable"), 1);
+}
