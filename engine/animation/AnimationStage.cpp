@@ -108,8 +108,7 @@ void AnimationStage::Run(float dt) {
     }
     // No game code runs in this loop, so the list holds still.
     for (AnimatorComponent* a : s.Animators) {
-        a->StageUpdate(dt);
-        Animator& animator = *a->StageAnimator();
+        Animator& animator = a->StageUpdate(dt);
         for (const FiredEvent& e : animator.Events()) {
             s.Pending.push_back({Weak<AnimatorComponent>(a), e});
         }

@@ -112,7 +112,7 @@ void AnimatorComponent::OnDisable() {
 }
 
 void AnimatorComponent::ApplyPose() {
-    const auto pose = _animator->CurrentPose().Bones;
+    const auto& pose = _animator->CurrentPose().Bones;
     for (const int bone : _animator->AnimatedBones()) {
         GameObject* target = _bones[static_cast<size_t>(bone)].Get();
         if (target == nullptr) {
@@ -129,14 +129,22 @@ void AnimatorComponent::ApplyPose() {
     }
 }
 
-void AnimatorComponent::StageUpdate(float dt) {
+Animator& AnimatorComponent::StageUpdate(float dt) {
     _animator->Update(dt);
     ApplyPose();
+    return *_animator;
 }
 
 void AnimatorComponent::Advance(float dt) {
     if (EnsureBuilt()) {
         _animator->Advance(dt);
+        ApplyPose();
+    }
+}
+
+void AnimatorComponent::ResetAnimation() {
+    if (EnsureBuilt()) {
+        _animator->Reset();
         ApplyPose();
     }
 }
@@ -274,7 +282,7 @@ bool AnimatorComponent::CopyPoseTo(AnimatorComponent& target) {
                    to.BoneCount());
         return false;
     }
-    const auto pose = _animator->CurrentPose().Bones;
+    const auto& pose = _animator->CurrentPose().Bones;
     for (int i = 0; i < from.BoneCount(); ++i) {
         Transform* destination = target.Bone(i);
         if (destination == nullptr) {

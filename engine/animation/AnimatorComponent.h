@@ -74,6 +74,10 @@ public:
     // animation stage.
     void Advance(float dt);
 
+    // Back to the default state at time 0 with default parameters, posed; the override set stays.
+    // For pooled characters that are reused.
+    void ResetAnimation();
+
     // Plays an override set's clips (the shield's set); "" goes back to the controller's own clips.
     // The state keeps its time. False, with an error naming the file, when the set can't be used.
     bool SetOverrideSet(std::string_view path);
@@ -101,9 +105,8 @@ public:
     // "Enemy/Model": the object's path from its scene root, for messages.
     std::string ObjectPath() const;
 
-    // The animation stage's side.
-    void StageUpdate(float dt);
-    Animator* StageAnimator() { return _animator ? &*_animator : nullptr; }
+    // The animation stage's side: steps and poses a component that is ready (it only registers then).
+    Animator& StageUpdate(float dt);
 
 protected:
     void Awake() override;

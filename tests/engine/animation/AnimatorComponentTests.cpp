@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,12 @@ TEST_F(AnimatorComponentTest, DeathEndReachesTheReceiverOnceAndUnhandledEventsWa
     TestHarness::StepSeconds(3.0f, Dt);
     EXPECT_EQ(probe->DeathEnds, 1);
 
+    // A pooled enemy comes back alive.
+    AnimatorComponent* a = AnimatorOf("A");
+    a->ResetAnimation();
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    EXPECT_FALSE(a->GetBool(a->FindParameter("IsDead")));
+
     // B and C died unheard: one warning for the name, not one per enemy.
     int warnings = 0;
     for (const std::string& line : TestLog::Capture().Texts(LogLevel::Warning)) {
@@ -313,6 +320,20 @@ TEST_F(AnimatorComponentTest, ReceiversMayDestroyObjectsDuringAnEvent) {
         EXPECT_EQ(AnimationStage::AnimatorCount(), c.ImmediateOther ? 1 : 0);
         TestHarness::Step(5, Dt);
     }
+}
+
+TEST_F(AnimatorComponentTest, AThrowingReceiverIsLoggedAndTheOthersStillHear) {
+    Load({{"A"}});
+    EventProbe* thrower = AddProbe("A");
+    thrower->OnDeathEnd = [](EventProbe&) { throw std::runtime_error("ragdoll missing"); };
+    EventProbe* listener = AddProbe("A");
+    AnimatorOf("A")->SetBool("IsDead", true);
+    TestHarness::StepSeconds(2.0f, Dt);
+    EXPECT_EQ(listener->DeathEnds, 1);
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ragdoll missing"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"DeathEnd\""), std::string::npos) << errors[0];
 }
 
 TEST_F(AnimatorComponentTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
