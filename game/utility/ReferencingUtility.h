@@ -4,6 +4,7 @@
 // object or on one of its ancestors.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/SceneQueries.h"
 
 namespace Utility::ReferencingUtility {
 
@@ -23,6 +24,12 @@ T* GetPhysRef(const Engine::GameObject& object) {
 template <typename T>
 T* GetPhysRef(const Engine::Component& collider) {
     return GetPhysRef<T>(collider.Owner());
+}
+
+// Starting at the object of the collider a query hit.
+template <typename T>
+T* GetPhysRef(const Engine::Physics::ColliderHit& hit) {
+    return hit.HitCollider != nullptr ? GetPhysRef<T>(Engine::Physics::FindObject(hit)) : nullptr;
 }
 
 } // namespace Utility::ReferencingUtility
