@@ -3,11 +3,12 @@
 //
 // Each run: every enabled animator component on an active object steps by the frame's scaled delta
 // and writes its animated bones; then the events they fired are delivered, in animator order, to
-// the IAnimationEventReceiver components of each animator's object. Delivery is after every
+// the IAnimationEventReceiver components of each animator's object (every one that is not being
+// destroyed, enabled or not, each asked in component order). Delivery is after every
 // animator has posed, so a handler sees this frame's poses. A handler may disable or destroy
 // objects: later events of an animator that is gone, disabled or being destroyed are dropped, and
-// a receiver gone in the meantime is skipped. An event no receiver takes logs one warning per
-// function name.
+// a receiver gone in the meantime is skipped. A receiver that throws is logged and the others are
+// still asked. An event no receiver takes logs one warning per function name.
 namespace Engine::Animation {
 
 class AnimatorComponent;
