@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace App {
 namespace {
@@ -16,9 +17,13 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: soulhands [options]\n"
-           "  --headless          run without a window or audio device, fixed frame delta\n"
+           "  --headless          no window, GL or audio device; fixed frame delta (300 frames unless "
+           "--frames)\n"
+           "  --offscreen         real GL frames without a display (also SDL_VIDEODRIVER=offscreen)\n"
+           "  --fullscreen        fill the screen\n"
            "  --frames N          run N frames, then exit\n"
-           "  --frame-delta S     seconds per headless frame (default 0.016667)\n"
+           "  --screenshot FILE   write frame N (--frames, 1 by default) as a PNG, then exit\n"
+           "  --delta S           seconds per headless frame (default 0.016667; --frame-delta also works)\n"
            "  --seed N            seed the shared random source so a run repeats exactly\n"
            "  --scene NAME        start this scene instead of the main scene\n"
            "  --data-dir DIR      keep the profile and logs in DIR\n"
@@ -29,37 +34,33 @@ std::string Usage() {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    std::vector<std::string_view> views;
+    views.reserve(args.size());
+    for (const std::string& a : args) {
+        // The older name of --delta still works.
+        views.emplace_back(a == "--frame-delta" ? std::string_view("--delta") : std::string_view(a));
+    }
+    Engine::Platform::LaunchOptionsResult launch = Engine::Platform::ParseLaunchOptions(views);
+    if (!launch.Ok()) {
+        r.Error = launch.Error;
+        return r;
+    }
+    r.Value.Launch = std::move(launch.Options);
+    const std::vector<std::string> rest = r.Value.Launch.Rest;
+    r.Value.Launch.Rest.clear();
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= rest.size()) {
                 r.Error = a + " needs a value";
                 return false;
             }
-            out = args[++i];
+            out = rest[++i];
             return true;
         };
         std::string v;
-        if (a == "--headless") {
-            r.Value.Headless = true;
-        } else if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h") {
             r.Value.Help = true;
-        } else if (a == "--frames") {
-            if (!value(v)) {
-                return r;
-            }
-            if (!ParseNumber(v, r.Value.Frames) || r.Value.Frames < 0) {
-                r.Error = "--frames needs a non-negative whole number, not '" + v + "'";
-                return r;
-            }
-        } else if (a == "--frame-delta") {
-            if (!value(v)) {
-                return r;
-            }
-            if (!ParseNumber(v, r.Value.FrameDelta) || !(r.Value.FrameDelta > 0.0f)) {
-                r.Error = "--frame-delta needs a positive number of seconds, not '" + v + "'";
-                return r;
-            }
         } else if (a == "--seed") {
             if (!value(v)) {
                 return r;
@@ -72,10 +73,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.Value.Seed = seed;
         } else if (a == "--scene") {
             if (!value(r.Value.Scene)) {
-                return r;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(r.Value.DataDir)) {
                 return r;
             }
         } else if (a == "--assets") {

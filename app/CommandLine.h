@@ -1,4 +1,8 @@
 #pragma once
+// The game binary's command line: the platform's launch options (display mode, frames,
+// screenshot, data directory, headless delta) plus the app's own.
+#include "engine/platform/LaunchOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,15 +10,14 @@
 namespace App {
 
 struct Options {
-    bool Headless = false;
-    int Frames = -1;                 // -1: run until quit
-    float FrameDelta = 1.0f / 60.0f; // headless frames use this fixed delta
+    Engine::Platform::LaunchOptions Launch;
     std::optional<unsigned> Seed;
     std::string Scene;
-    std::string DataDir;
     std::string AssetDir;
     std::string LogFile;
     bool Help = false;
+
+    bool Headless() const { return Launch.Mode == Engine::Platform::DisplayMode::Headless; }
 };
 
 struct ParseResult {

@@ -1,19 +1,35 @@
 #include "app/Wiring.h"
 
 #include "app/demos/CoreDemo.h"
+#include "app/demos/PhysicsDemo.h"
+#include "app/demos/RenderDemo.h"
+#include "engine/animation/AnimationRegistration.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Application.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/spline/PathFollower.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
+#include "game/levels/DynamicObjectsHandler.h"
+#include "game/pooling/PoolingTypes.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/ResolutionDetector.h"
+#include "game/utility/UtilityTypes.h"
 
 namespace App {
 
 void RegisterTypes() {
+    Engine::Animation::RegisterTypes();
+    Engine::Spline::RegisterTypes();
+    Engine::CameraRig::RegisterTypes();
+    Utility::RegisterTypes();
+    Pooling::RegisterTypes();
+    Levels::DynamicObjectsHandler::RegisterType();
     Demos::RegisterCoreDemo();
+    Demos::RegisterPhysicsDemo();
+    Engine::Render::RegisterTypes();
+    Demos::RegisterRenderDemo();
 }
 
 void InstallServices() {

@@ -1,4 +1,9 @@
 // The game binary: reads the command line, wires the game and runs the frame loop.
+//
+// One frame: platform events (pointers, focus, pause, the pause key) -> World::Step (fixed steps,
+// updates, routines, late calls, tweens, animation, render, end of frame) -> the screenshot when
+// this is the frame asked for -> the buffer swap. Windowed and offscreen runs take real-time
+// deltas; headless runs open no SDL video or GL and step a fixed delta, so they repeat exactly.
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
 #include "engine/core/Application.h"
@@ -9,16 +14,77 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/platform/AppIdentity.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FrameClock.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderScene.h"
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // The main scene until the game's own exists.
 constexpr const char* DefaultScene = "demo_core";
+// Where SDL keeps the persistent data path unless --data-dir says otherwise.
+constexpr const char* Organisation = "SoulHands";
+constexpr const char* ApplicationName = "SoulHands";
+// Headless runs without --frames stop here rather than run forever.
+constexpr int HeadlessDefaultFrames = 300;
+
+using Engine::Platform::DisplayMode;
+
+DisplayMode ChooseMode(DisplayMode asked) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (asked == DisplayMode::Windowed && driver != nullptr && std::string_view(driver) == "offscreen") {
+        return DisplayMode::Offscreen;
+    }
+    return asked;
+}
+
+// The window, its renderer and the pump, torn down in the order GL needs.
+struct Display {
+    std::unique_ptr<Engine::Platform::Window> Window;
+    std::unique_ptr<Engine::Platform::EventPump> Pump;
+
+    ~Display() {
+        Engine::Input::Attach(nullptr);
+        Engine::Render::RenderScene::Get().DestroyRenderer(); // while the context is current
+        Pump.reset();
+        Window.reset();
+    }
+};
+
+bool OpenDisplay(DisplayMode mode, bool fullscreen, Display& display) {
+    if (mode != DisplayMode::Headless) {
+        Engine::Platform::WindowSettings settings;
+        settings.Mode = mode;
+        settings.Fullscreen = fullscreen;
+        settings.VSync = mode == DisplayMode::Windowed;
+        Engine::Platform::WindowResult created = Engine::Platform::Window::Create(settings);
+        if (!created.Created) {
+            Engine::Log::Error("soulhands: no window: {}", created.Error);
+            return false;
+        }
+        display.Window = std::move(created.Created);
+        std::string error;
+        if (!Engine::Render::RenderScene::Get().CreateRenderer(error)) {
+            Engine::Log::Error("soulhands: the renderer can't start: {}", error);
+            return false;
+        }
+        Engine::Log::Info("soulhands: {} on {}", display.Window->GlVersion(),
+                          Engine::Render::RenderScene::Get().Renderer()->Info().Renderer);
+    }
+    display.Pump = std::make_unique<Engine::Platform::EventPump>(display.Window.get());
+    Engine::Input::Attach(display.Pump.get());
+    return true;
+}
 
 } // namespace
 
@@ -29,6 +95,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const App::Options& options = parsed.Value;
+    const Engine::Platform::LaunchOptions& launch = options.Launch;
     if (options.Help) {
         std::fputs(App::Usage().c_str(), stdout);
         return 0;
@@ -41,31 +108,75 @@ int main(int argc, char** argv) {
     }
     Engine::Data::AssetDatabase::SetRoot(options.AssetDir.empty() ? std::string(SH_ASSET_ROOT)
                                                                   : options.AssetDir);
-    if (!options.DataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.DataDir, ec);
-        Engine::Application::SetPersistentDataPath(options.DataDir);
+    const Engine::Platform::DataPathResult dataPath =
+        Engine::Platform::ResolveDataPath(Organisation, ApplicationName, launch.DataDir);
+    if (!dataPath.Ok()) {
+        Engine::Log::Error("soulhands: {}", dataPath.Error);
+        return 1;
     }
 
     App::RegisterTypes();
     App::InstallServices();
 
+    const DisplayMode mode = ChooseMode(launch.Mode);
+    Display display;
+    if (!OpenDisplay(mode, launch.Fullscreen, display)) {
+        return 1;
+    }
+    Engine::Render::RenderScene::Install();
+
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
     const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
     if (Engine::SceneManager::LoadScene(sceneName, Engine::LoadSceneMode::Single) == nullptr) {
+        Engine::World::Reset();
         return 1; // the scene manager logged why
     }
     Engine::Startup::Run(Engine::Startup::When::AfterFirstScene);
 
-    const int frames = options.Frames >= 0 ? options.Frames : 300;
-    for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i) {
-        Engine::World::Step(options.FrameDelta);
+    const bool headless = mode == DisplayMode::Headless;
+    Engine::Platform::FrameClock clock = headless ? Engine::Platform::FrameClock::Fixed(launch.HeadlessDelta)
+                                                  : Engine::Platform::FrameClock::RealTime();
+    const long frames = launch.Frames > 0 ? launch.Frames : (headless ? HeadlessDefaultFrames : 0);
+    int exitCode = 0;
+    for (long frame = 1;; ++frame) {
+        if (headless) {
+            display.Pump->BeginFrame(); // no SDL here: nothing to poll
+        } else {
+            display.Pump->Poll();
+        }
+        if (display.Pump->EscapePressed()) {
+            Engine::Input::PauseRequested().Publish();
+        }
+        if (Engine::Application::QuitRequested()) {
+            break; // the window closed: the pump published the pause already
+        }
+        Engine::World::Step(clock.Tick());
+        const bool last = frames > 0 && frame >= frames;
+        if (last && launch.WantsScreenshot()) {
+            const std::string error =
+                Engine::Render::RenderScene::Get().SaveScreenshot(launch.ScreenshotPath);
+            if (!error.empty()) {
+                Engine::Log::Error("soulhands: screenshot not written: {}", error);
+                exitCode = 1;
+            } else {
+                Engine::Log::Info("soulhands: wrote frame {} to {}", frame, launch.ScreenshotPath);
+            }
+        }
+        if (display.Window) {
+            display.Window->SwapBuffers();
+        }
+        if (last || Engine::Application::QuitRequested()) {
+            break;
+        }
     }
     Engine::Log::Info("soulhands: ran {} frames of '{}', {:.2f} s of game time, {} live objects",
                       Engine::Time::FrameCount(), sceneName, Engine::Time::GameTime(),
                       Engine::Object::LiveCount());
-    // Closing is a pause followed by quitting: listeners (the profile) save on the pause.
-    Engine::Application::PauseChanged().Publish(true);
+    // Closing is a pause followed by quitting: listeners (the profile) save on the pause. A window
+    // closed by the player has published it already.
+    if (!display.Pump->IsPaused()) {
+        Engine::Application::PauseChanged().Publish(true);
+    }
     Engine::World::Reset();
-    return 0;
+    return exitCode;
 }

@@ -1,0 +1,48 @@
+#include "engine/render/MaterialAsset.h"
+
+namespace Engine::Render {
+
+Material MaterialAsset::Build(const TextureLookup& textureFor, std::string& error) const {
+    Material material = MakeMaterial(_shader, _color, Name());
+    switch (_blend) {
+    case MaterialBlend::Default:
+        break;
+    case MaterialBlend::Opaque:
+        material.Blend = BlendMode::Opaque;
+        break;
+    case MaterialBlend::Alpha:
+        material.Blend = BlendMode::Alpha;
+        break;
+    case MaterialBlend::Additive:
+        material.Blend = BlendMode::Additive;
+        break;
+    }
+    for (const FloatProperty& p : _floats) {
+        material.Properties.SetFloat(PropertyToId(p.Name), p.Value);
+    }
+    for (const VectorProperty& p : _colors) {
+        material.Properties.SetColor(PropertyToId(p.Name), p.Value);
+    }
+    for (const VectorProperty& p : _vectors) {
+        material.Properties.SetVector(PropertyToId(p.Name), p.Value);
+    }
+    for (const TextureProperty& p : _textures) {
+        std::string textureError;
+        const TextureHandle texture = textureFor(p.Value, textureError);
+        if (!texture && error.empty()) {
+            error = Path() + ": texture '" + p.Name + "': " + textureError;
+        }
+        material.Properties.SetTexture(PropertyToId(p.Name), texture);
+    }
+    return material;
+}
+
+MeshBuildResult MeshAsset::Build() const {
+    MeshBuildResult result = BuildMesh(MeshDescription{_positions, _indices, _normals, _uvs});
+    if (!result.Ok()) {
+        result.Error = Path() + ": " + result.Error;
+    }
+    return result;
+}
+
+} // namespace Engine::Render

@@ -1,0 +1,108 @@
+#pragma once
+// Materials and meshes as data files, so scenes and templates refer to them by path.
+//
+// Material file: {"type": "Material", "_shader": "Lit", "_blend": "Default", "_color": "#FF8000",
+//   "_floats": [{"name": "_DissolveAmount", "value": 0.2}],
+//   "_colors": [{"name": "_EdgeColor", "value": "#FFAA00"}],
+//   "_vectors": [{"name": "_MainTex_ST", "value": [2, 1, 0, 0]}],
+//   "_textures": [{"name": "_MainTex", "value": "builtin:stripes"}]}
+// A texture value is a picture file under the asset root, or one of the built-in textures
+// "builtin:white", "builtin:softdot" and "builtin:stripes".
+//
+// Mesh file: {"type": "Mesh", "_positions": [x, y, z, ...], "_indices": [...],
+//   "_normals": [...] (optional), "_uvs": [...] (optional)}; see MeshDescription.
+#include "engine/data/Asset.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+namespace Engine::Render {
+
+// How a material asset blends; Default takes the shader's usual blend.
+enum class MaterialBlend { Default, Opaque, Alpha, Additive };
+
+struct FloatProperty {
+    std::string Name;
+    float Value = 0.0f;
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("name", &FloatProperty::Name).Field("value", &FloatProperty::Value);
+    }
+};
+
+struct VectorProperty {
+    std::string Name;
+    glm::vec4 Value{0.0f};
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("name", &VectorProperty::Name).Field("value", &VectorProperty::Value);
+    }
+};
+
+struct TextureProperty {
+    std::string Name;
+    std::string Value;
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("name", &TextureProperty::Name).Field("value", &TextureProperty::Value);
+    }
+};
+
+class MaterialAsset : public Data::Asset {
+public:
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("_shader", &MaterialAsset::_shader)
+            .Field("_blend", &MaterialAsset::_blend)
+            .Field("_color", &MaterialAsset::_color)
+            .Field("_floats", &MaterialAsset::_floats)
+            .Field("_colors", &MaterialAsset::_colors)
+            .Field("_vectors", &MaterialAsset::_vectors)
+            .Field("_textures", &MaterialAsset::_textures);
+    }
+
+    ShaderKind Shader() const { return _shader; }
+    MaterialBlend Blend() const { return _blend; }
+    glm::vec4 Color() const { return _color; }
+    const std::vector<TextureProperty>& Textures() const { return _textures; }
+
+    // The renderer's material. Textures come from `textureFor`, which returns none (and sets its
+    // error) for a texture it can't load; the first such error ends up in `error`.
+    using TextureLookup = std::function<TextureHandle(const std::string& value, std::string& error)>;
+    Material Build(const TextureLookup& textureFor, std::string& error) const;
+
+private:
+    ShaderKind _shader = ShaderKind::Lit;
+    MaterialBlend _blend = MaterialBlend::Default;
+    glm::vec4 _color{1.0f};
+    std::vector<FloatProperty> _floats;
+    std::vector<VectorProperty> _colors;
+    std::vector<VectorProperty> _vectors;
+    std::vector<TextureProperty> _textures;
+};
+
+class MeshAsset : public Data::Asset {
+public:
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("_positions", &MeshAsset::_positions)
+            .Field("_indices", &MeshAsset::_indices)
+            .Field("_normals", &MeshAsset::_normals)
+            .Field("_uvs", &MeshAsset::_uvs);
+    }
+
+    MeshBuildResult Build() const;
+
+private:
+    std::vector<float> _positions;
+    std::vector<std::uint32_t> _indices;
+    std::vector<float> _normals;
+    std::vector<float> _uvs;
+};
+
+} // namespace Engine::Render

@@ -1,0 +1,304 @@
+#include "engine/render/RenderScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/DemoContent.h"
+#include "engine/render/LineRendererComponent.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/RenderSettingsComponent.h"
+#include "engine/render/Screenshot.h"
+
+#include <algorithm>
+#include <epoxy/gl.h>
+
+namespace Engine::Render {
+namespace {
+
+bool g_alive = false;
+
+MeshData ShapeData(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Box:
+        return Shapes::Box();
+    case MeshShape::Sphere:
+        return Shapes::Sphere();
+    case MeshShape::Capsule:
+        return Shapes::Capsule();
+    case MeshShape::Cylinder:
+        return Shapes::Cylinder();
+    case MeshShape::Cone:
+        return Shapes::Cone();
+    case MeshShape::Plane:
+        return Shapes::Plane(4);
+    case MeshShape::Quad:
+        return Shapes::Quad();
+    case MeshShape::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+RenderScene& RenderScene::Get() {
+    static RenderScene scene;
+    g_alive = true;
+    return scene;
+}
+
+bool RenderScene::Alive() {
+    return g_alive;
+}
+
+RenderScene::~RenderScene() {
+    g_alive = false;
+    // The context is gone by now; a renderer still held can't free its GL objects, so let it go.
+    if (_renderer) {
+        Log::Warning("the GL renderer outlived its context; call DestroyRenderer before the window goes");
+        static_cast<void>(_renderer.release());
+    }
+}
+
+void RenderScene::Install() {
+    RenderScene& scene = Get();
+    if (scene._hook >= 0) {
+        Engine::World::RemoveFrameHook(scene._hook); // harmless when a reset already dropped it
+    }
+    scene._hook = Engine::World::AddFrameHook(FrameStage::Render, [] { Get().RenderFrame(); });
+}
+
+bool RenderScene::CreateRenderer(std::string& error) {
+    _renderer = GlRenderer::Create(error);
+    return _renderer != nullptr;
+}
+
+void RenderScene::DestroyRenderer() {
+    _renderer.reset();
+}
+
+MeshHandle RenderScene::BuiltinMesh(MeshShape shape) {
+    const auto index = static_cast<std::size_t>(shape);
+    if (shape == MeshShape::None || index >= std::size(_builtinMeshes)) {
+        return {};
+    }
+    MeshHandle& mesh = _builtinMeshes[index];
+    if (_world.GetMesh(mesh) == nullptr) {
+        mesh = _world.CreateMesh(ShapeData(shape));
+    }
+    return mesh;
+}
+
+MeshHandle RenderScene::MeshFor(const MeshAsset& asset) {
+    CachedMesh& cached = _meshes[asset.Path()];
+    if (cached.Source == &asset) {
+        return cached.Handle;
+    }
+    cached.Source = &asset;
+    MeshBuildResult built = asset.Build();
+    if (!built.Ok()) {
+        Log::Error("{}", built.Error);
+        _world.DestroyMesh(cached.Handle);
+        cached.Handle = {};
+        return {};
+    }
+    if (_world.GetMesh(cached.Handle) != nullptr) {
+        _world.UpdateMesh(cached.Handle, std::move(built.Mesh));
+    } else {
+        cached.Handle = _world.CreateMesh(std::move(built.Mesh));
+    }
+    return cached.Handle;
+}
+
+MaterialHandle RenderScene::MaterialFor(const MaterialAsset& asset) {
+    CachedMaterial& cached = _materials[asset.Path()];
+    if (cached.Source == &asset && _world.GetMaterial(cached.Handle) != nullptr) {
+        return cached.Handle;
+    }
+    cached.Source = &asset;
+    std::string error;
+    Material material =
+        asset.Build([this](const std::string& value, std::string& e) { return TextureFor(value, e); }, error);
+    if (!error.empty()) {
+        Log::Error("{}", error); // the material still draws, without the texture
+    }
+    if (Material* existing = _world.GetMaterial(cached.Handle)) {
+        // Renderers holding the handle follow the reloaded asset.
+        *existing = std::move(material);
+    } else {
+        cached.Handle = _world.CreateMaterial(std::move(material));
+    }
+    return cached.Handle;
+}
+
+TextureHandle RenderScene::TextureFor(const std::string& value, std::string& error) {
+    if (auto it = _textures.find(value); it != _textures.end() && _world.GetTexture(it->second) != nullptr) {
+        return it->second;
+    }
+    TextureData data;
+    if (value == "builtin:white") {
+        data = SolidTexture(255, 255, 255);
+    } else if (value == "builtin:softdot") {
+        data = SoftDotTexture();
+    } else if (value == "builtin:stripes") {
+        data = StripeTexture();
+    } else if (value.starts_with("builtin:")) {
+        error =
+            "no built-in texture '" + value + "' (there are builtin:white, builtin:softdot, builtin:stripes)";
+        return {};
+    } else if (!Data::AssetDatabase::IsSafePath(value)) {
+        error = "'" + value + "' is not a path under the asset root";
+        return {};
+    } else {
+        TextureLoadResult loaded = LoadTextureFile(Data::AssetDatabase::Root() + "/" + value);
+        if (!loaded.Ok()) {
+            error = loaded.Error;
+            return {};
+        }
+        data = std::move(loaded.Texture);
+    }
+    const TextureHandle texture = _world.CreateTexture(std::move(data));
+    _textures[value] = texture;
+    return texture;
+}
+
+MaterialHandle RenderScene::DefaultMaterial() {
+    if (_world.GetMaterial(_defaultMaterial) == nullptr) {
+        _defaultMaterial = _world.CreateMaterial(MakeMaterial(ShaderKind::Lit, glm::vec4(1.0f), "Default"));
+    }
+    return _defaultMaterial;
+}
+
+template <typename T>
+void RenderScene::AddTo(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) {
+        list.push_back(&item);
+    }
+}
+
+template <typename T>
+void RenderScene::RemoveFrom(std::vector<T*>& list, T& item) {
+    // Order kept: cameras and settings pick by enable order.
+    list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+}
+
+void RenderScene::Add(Engine::MeshRenderer& renderer) {
+    AddTo(_meshRenderers, renderer);
+}
+void RenderScene::Remove(Engine::MeshRenderer& renderer) {
+    RemoveFrom(_meshRenderers, renderer);
+}
+void RenderScene::Add(Engine::LineRenderer& line) {
+    AddTo(_lines, line);
+}
+void RenderScene::Remove(Engine::LineRenderer& line) {
+    RemoveFrom(_lines, line);
+}
+void RenderScene::Add(Engine::ParticleSystem& system) {
+    AddTo(_particles, system);
+}
+void RenderScene::Remove(Engine::ParticleSystem& system) {
+    RemoveFrom(_particles, system);
+}
+void RenderScene::Add(Engine::Camera& camera) {
+    AddTo(_cameras, camera);
+    _warnedNoCamera = false;
+}
+void RenderScene::Remove(Engine::Camera& camera) {
+    RemoveFrom(_cameras, camera);
+}
+void RenderScene::Add(Engine::RenderSettings& settings) {
+    AddTo(_settings, settings);
+}
+void RenderScene::Remove(Engine::RenderSettings& settings) {
+    RemoveFrom(_settings, settings);
+}
+
+Engine::Camera* RenderScene::MainCamera() const {
+    for (Engine::Camera* camera : _cameras) {
+        if (camera->IsMain()) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+void RenderScene::ApplySettings() {
+    if (!_settings.empty()) {
+        _settings.back()->ApplyTo(_world.Settings());
+        _settingsApplied = true;
+    } else if (_settingsApplied) {
+        // The last level's settings went with it: back to the defaults, once.
+        _world.Settings() = Render::RenderSettings{};
+        _settingsApplied = false;
+    }
+}
+
+void RenderScene::RenderFrame() {
+    ApplySettings();
+    for (Engine::ParticleSystem* system : _particles) {
+        system->SyncToWorld();
+    }
+    _world.Simulate(Time::DeltaTime());
+    for (Engine::LineRenderer* line : _lines) {
+        line->SyncToWorld();
+    }
+    _items.clear();
+    for (Engine::MeshRenderer* renderer : _meshRenderers) {
+        const MeshHandle mesh = renderer->Mesh();
+        if (!mesh) {
+            continue;
+        }
+        _items.push_back(DrawItem{mesh, renderer->DrawMaterial(), renderer->DrawBlock(),
+                                  renderer->GetTransform().LocalToWorldMatrix(), renderer->Owner().Layer()});
+    }
+
+    Engine::Camera* camera = MainCamera();
+    if (camera != nullptr) {
+        SetMainCamera(camera->Record());
+    } else {
+        ClearMainCamera();
+    }
+    _drew = false;
+    if (!_renderer) {
+        return;
+    }
+    if (camera == nullptr) {
+        if (!_warnedNoCamera) {
+            Log::Warning("nothing to draw through: no enabled camera is flagged main");
+            _warnedNoCamera = true;
+        }
+        const glm::vec3 clear = _world.Settings().FogColor;
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _stats = {};
+        return;
+    }
+    _stats = _renderer->Render(_world, camera->Record(), _items, static_cast<float>(Time::GameTime()));
+    _drew = true;
+}
+
+std::string RenderScene::SaveScreenshot(const std::string& path) {
+    if (!_renderer) {
+        return "no frame to save: this run draws nothing (headless)";
+    }
+    return Render::SaveScreenshot(*_renderer, Platform::Screen::Width(), Platform::Screen::Height(), path,
+                                  _screenshotScratch);
+}
+
+} // namespace Engine::Render
+
+namespace Engine {
+
+RenderSettings* RenderSettings::Active() {
+    return Render::RenderScene::Get().ActiveSettings();
+}
+
+} // namespace Engine

@@ -1,0 +1,137 @@
+#pragma once
+// The process-wide render scene behind the render components: it owns the RenderWorld they all
+// draw into and, when there is a window, the GlRenderer.
+//
+// Install() adds the Render stage hook to the frame; World::Reset() drops hooks, so call it again
+// after a reset (a second call replaces the first). Each frame the hook moves particle systems to
+// their objects and simulates them, copies lines into the world, gathers the live mesh renderers
+// into a reused draw list (world matrix from the transform, layer from the object) and, with a
+// renderer, draws through the main camera. Headless runs have no renderer: everything but the
+// drawing still happens, so bounds, particles and property blocks behave the same.
+//
+// Components register themselves while they are active and enabled; the lists hold them only
+// between OnEnable and OnDisable, so no entry outlives its component.
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderWorld.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class RenderSettings;
+} // namespace Engine
+
+namespace Engine::Render {
+
+class MaterialAsset;
+class MeshAsset;
+
+// The built-in shapes a mesh renderer can name (sizes in Mesh.h).
+enum class MeshShape { None, Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+
+class RenderScene {
+public:
+    static RenderScene& Get();
+    // Adds the Render stage hook to the current world.
+    static void Install();
+
+    RenderWorld& World() { return _world; }
+
+    // Makes the GL renderer on the current context; false with the reason when it can't.
+    bool CreateRenderer(std::string& error);
+    // Must run while the context is still current.
+    void DestroyRenderer();
+    GlRenderer* Renderer() { return _renderer.get(); }
+
+    // Shared resources, made on first use and kept for the run. An asset that fails logs one error
+    // naming the file and gives none (a renderer with no mesh draws nothing; a missing material
+    // falls back to DefaultMaterial()).
+    MeshHandle BuiltinMesh(MeshShape shape);
+    MeshHandle MeshFor(const MeshAsset& asset);
+    MaterialHandle MaterialFor(const MaterialAsset& asset);
+    // "builtin:white", "builtin:softdot", "builtin:stripes" or a picture under the asset root.
+    TextureHandle TextureFor(const std::string& value, std::string& error);
+    // Plain white lit; what a mesh renderer without a material draws with.
+    MaterialHandle DefaultMaterial();
+
+    // The Render stage: what the hook runs once per frame.
+    void RenderFrame();
+    // Reads the frame just drawn (before the swap) into a PNG; empty string on success.
+    std::string SaveScreenshot(const std::string& path);
+
+    // The draw list of the last frame; valid until the next RenderFrame.
+    std::span<const DrawItem> DrawItems() const { return _items; }
+    const FrameStats& LastFrameStats() const { return _stats; }
+    bool DrewLastFrame() const { return _drew; }
+
+    // The enabled camera flagged main, first enabled first; null when there is none.
+    Engine::Camera* MainCamera() const;
+    // The render settings component that applies (the one enabled last); null when none is.
+    Engine::RenderSettings* ActiveSettings() const { return _settings.empty() ? nullptr : _settings.back(); }
+
+    // Component bookkeeping (called from their OnEnable / OnDisable).
+    void Add(Engine::MeshRenderer& renderer);
+    void Remove(Engine::MeshRenderer& renderer);
+    void Add(Engine::LineRenderer& line);
+    void Remove(Engine::LineRenderer& line);
+    void Add(Engine::ParticleSystem& system);
+    void Remove(Engine::ParticleSystem& system);
+    void Add(Engine::Camera& camera);
+    void Remove(Engine::Camera& camera);
+    void Add(Engine::RenderSettings& settings);
+    void Remove(Engine::RenderSettings& settings);
+
+    // False once the process-wide scene has been torn down at exit; components check it before
+    // handing their world objects back.
+    static bool Alive();
+
+    ~RenderScene();
+
+private:
+    RenderScene() = default;
+    template <typename T>
+    static void AddTo(std::vector<T*>& list, T& item);
+    template <typename T>
+    static void RemoveFrom(std::vector<T*>& list, T& item);
+    void ApplySettings();
+
+    RenderWorld _world;
+    std::unique_ptr<GlRenderer> _renderer;
+    std::vector<DrawItem> _items;
+    std::vector<std::uint8_t> _screenshotScratch;
+    FrameStats _stats;
+    bool _drew = false;
+    bool _warnedNoCamera = false;
+    bool _settingsApplied = false;
+    int _hook = -1;
+
+    std::vector<Engine::MeshRenderer*> _meshRenderers;
+    std::vector<Engine::LineRenderer*> _lines;
+    std::vector<Engine::ParticleSystem*> _particles;
+    std::vector<Engine::Camera*> _cameras;          // in enable order
+    std::vector<Engine::RenderSettings*> _settings; // the last enabled one applies
+
+    MeshHandle _builtinMeshes[8];
+    MaterialHandle _defaultMaterial;
+    // By asset path, with the asset the entry was made from: a reloaded asset is a new object.
+    struct CachedMaterial {
+        const MaterialAsset* Source = nullptr;
+        MaterialHandle Handle;
+    };
+    struct CachedMesh {
+        const MeshAsset* Source = nullptr;
+        MeshHandle Handle;
+    };
+    std::unordered_map<std::string, CachedMaterial> _materials;
+    std::unordered_map<std::string, CachedMesh> _meshes;
+    std::unordered_map<std::string, TextureHandle> _textures;
+};
+
+} // namespace Engine::Render

@@ -1,0 +1,49 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/data/Registry.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/LineRendererComponent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/RenderSettingsComponent.h"
+
+namespace Engine::Data {
+
+bool FieldCodec<Render::MinMax>::Read(const Node& n, Render::MinMax& out, LoadContext& ctx) {
+    if (n.Type == Node::Kind::Number) {
+        float value = 0.0f;
+        if (!FieldCodec<float>::Read(n, value, ctx)) {
+            return false;
+        }
+        out = Render::MinMax::Constant(value);
+        return true;
+    }
+    glm::vec2 range{0.0f};
+    if (n.Type != Node::Kind::Array) {
+        return ctx.Fail("expected a number or [min, max], got " + std::string(Node::KindName(n.Type)));
+    }
+    if (!ReadFloats<2>(n, &range.x, ctx)) {
+        return false;
+    }
+    if (range.x > range.y) {
+        return ctx.Fail("the range's min is above its max");
+    }
+    out = Render::MinMax::Range(range.x, range.y);
+    return true;
+}
+
+} // namespace Engine::Data
+
+namespace Engine::Render {
+
+void RegisterTypes() {
+    Data::Registry::RegisterAsset<MaterialAsset>("Material");
+    Data::Registry::RegisterAsset<MeshAsset>("Mesh");
+    Data::Registry::RegisterComponent<Engine::MeshRenderer>("MeshRenderer");
+    Data::Registry::RegisterComponent<Engine::LineRenderer>("LineRenderer");
+    Data::Registry::RegisterComponent<Engine::ParticleSystem>("ParticleSystem");
+    Data::Registry::RegisterComponent<Engine::Camera>("Camera");
+    Data::Registry::RegisterComponent<Engine::RenderSettings>("RenderSettings");
+}
+
+} // namespace Engine::Render

@@ -1,0 +1,76 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/RenderScene.h"
+
+namespace Engine {
+
+Renderer::~Renderer() {
+    if (!Render::RenderScene::Alive()) {
+        return;
+    }
+    Render::RenderWorld& world = Render::RenderScene::Get().World();
+    world.DestroyPropertyBlock(_block);
+    world.DestroyMaterial(_instance);
+}
+
+void Renderer::SetSharedMaterial(const Render::MaterialAsset* material) {
+    _material = material;
+    _sharedResolved = false;
+    if (_instance) {
+        Render::RenderScene::Get().World().DestroyMaterial(_instance);
+        _instance = {};
+    }
+}
+
+Render::MaterialHandle Renderer::DrawMaterial() {
+    if (_instance) {
+        return _instance;
+    }
+    Render::RenderScene& scene = Render::RenderScene::Get();
+    if (!_sharedResolved) {
+        // Resolved once per material change, so per-frame draws never look the asset up.
+        _shared = _material != nullptr ? scene.MaterialFor(*_material) : Render::MaterialHandle{};
+        _sharedResolved = true;
+    }
+    return _shared ? _shared : scene.DefaultMaterial();
+}
+
+Render::Material* Renderer::MaterialInstance() {
+    Render::RenderWorld& world = Render::RenderScene::Get().World();
+    if (!_instance) {
+        const Render::MaterialHandle source = DrawMaterial();
+        Render::Material copy = *world.GetMaterial(source);
+        copy.Name += " (Instance)";
+        _instance = world.CreateMaterial(std::move(copy));
+    }
+    return world.GetMaterial(_instance);
+}
+
+void Renderer::SetPropertyBlock(const Render::PropertyBlock& block) {
+    Render::RenderWorld& world = Render::RenderScene::Get().World();
+    if (block.Properties.Empty()) {
+        world.DestroyPropertyBlock(_block);
+        _block = {};
+        return;
+    }
+    if (world.GetPropertyBlock(_block) == nullptr) {
+        _block = world.CreatePropertyBlock();
+    }
+    // Assignment keeps the stored block's capacity, so a per-frame update allocates nothing.
+    world.GetPropertyBlock(_block)->Properties = block.Properties;
+}
+
+void Renderer::GetPropertyBlock(Render::PropertyBlock& out) const {
+    const Render::PropertyBlock* stored = Render::RenderScene::Get().World().GetPropertyBlock(_block);
+    if (stored == nullptr) {
+        out.Properties.Clear();
+        return;
+    }
+    out.Properties = stored->Properties;
+}
+
+bool Renderer::HasPropertyBlock() const {
+    return Render::RenderScene::Get().World().GetPropertyBlock(_block) != nullptr;
+}
+
+} // namespace Engine

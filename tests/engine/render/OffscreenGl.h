@@ -1,0 +1,63 @@
+#pragma once
+// One offscreen window and the render scene's GL renderer for a test binary.
+//
+// Mesa's EGL start-up keeps ~240 bytes in a driver that is unloaded at exit, so the leak report
+// can't name the library for the suppression file; only this set-up (and the first draw, where
+// the driver finishes starting) runs with leak checking off.
+#include "engine/platform/Window.h"
+#include "engine/render/DemoContent.h"
+#include "engine/render/RenderScene.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <memory>
+#include <string>
+
+namespace TestGl {
+
+struct Context {
+    std::unique_ptr<Engine::Platform::Window> Window;
+    std::string Problem;        // why there is no renderer
+    bool ShaderFailure = false; // a context but shaders that don't build: a failure, not a skip
+};
+
+// Opens the window and gives the render scene its renderer; call from SetUpTestSuite.
+inline Context OpenOffscreen(int width, int height) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driverStartup;
+#endif
+    Context context;
+    Engine::Platform::WindowSettings settings;
+    settings.Mode = Engine::Platform::DisplayMode::Offscreen;
+    settings.Width = width;
+    settings.Height = height;
+    settings.HighDpi = false;
+    settings.VSync = false;
+    auto created = Engine::Platform::Window::Create(settings);
+    if (!created.Created) {
+        context.Problem = "no GL context can be created here: " + created.Error;
+        return context;
+    }
+    context.Window = std::move(created.Created);
+    std::string error;
+    if (!Engine::Render::RenderScene::Get().CreateRenderer(error)) {
+        context.Problem = "the shaders do not build on this context: " + error;
+        context.ShaderFailure = true;
+        return context;
+    }
+    // The driver finishes starting up on the first real draw; do one here, inside the exemption.
+    Engine::Render::RenderWorld warmUp;
+    const Engine::Render::DemoContent demo = Engine::Render::BuildDemoContent(warmUp, {width, height});
+    Engine::Render::RenderScene::Get().Renderer()->Render(warmUp, demo.View, demo.Items, 0.0f);
+    return context;
+}
+
+// Call from TearDownTestSuite: the renderer goes while its context is still there.
+inline void Close(Context& context) {
+    Engine::Render::RenderScene::Get().DestroyRenderer();
+    context.Window.reset();
+}
+
+} // namespace TestGl
