@@ -1,0 +1,59 @@
+#include "engine/audio/AudioFields.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine::Audio {
+
+ClipHandle ClipRef::Get() const {
+    if (_name.empty()) {
+        return {};
+    }
+    const std::uint32_t generation = AudioScene::Generation();
+    if (_generation != generation || !AudioScene::System().IsValid(_handle)) {
+        _handle = AudioScene::Clip(_name);
+        _generation = generation;
+    }
+    return _handle;
+}
+
+MixerGroup MixerGroupRef::Get() const {
+    return _name.empty() ? MixerGroup{} : AudioScene::System().FindMixerGroup(_name);
+}
+
+} // namespace Engine::Audio
+
+namespace Engine::Data {
+
+bool FieldCodec<Engine::Audio::ClipRef>::Read(const Node& n, Engine::Audio::ClipRef& out, LoadContext& ctx) {
+    if (n.IsNull()) {
+        out = {};
+        return true;
+    }
+    if (!ExpectKind(n, Node::Kind::String, ctx)) {
+        return false;
+    }
+    std::string error;
+    if (!n.String.empty() && Engine::Audio::AudioScene::Clip(n.String, &error).IsNull()) {
+        return ctx.Fail(error);
+    }
+    out = Engine::Audio::ClipRef(n.String);
+    return true;
+}
+
+bool FieldCodec<Engine::Audio::MixerGroupRef>::Read(const Node& n, Engine::Audio::MixerGroupRef& out,
+                                                    LoadContext& ctx) {
+    if (n.IsNull()) {
+        out = {};
+        return true;
+    }
+    if (!ExpectKind(n, Node::Kind::String, ctx)) {
+        return false;
+    }
+    if (!n.String.empty() && Engine::Audio::AudioScene::System().FindMixerGroup(n.String).IsNone()) {
+        return ctx.Fail("no mixer group '" + n.String + "' (the groups are \"Music\" and \"Effects\")");
+    }
+    out = Engine::Audio::MixerGroupRef(n.String);
+    return true;
+}
+
+} // namespace Engine::Data

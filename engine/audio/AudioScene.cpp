@@ -1,0 +1,219 @@
+#include "engine/audio/AudioScene.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Weak.h"
+#include "engine/core/World.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine::Audio {
+namespace {
+
+struct State {
+    std::unique_ptr<AudioSystem> System;
+    bool OpenDevice = false; // what the current system was asked for
+    std::uint32_t Generation = 0;
+    std::string SoundsFolder;
+    int Hook = -1;
+    Subscription PauseSubscription;
+    bool Paused = false;
+    std::vector<AudioSource*> Sources; // enabled sources, between OnEnable and OnDisable
+    Weak<AudioListener> Listener;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void MakeSystem(State& s, const AudioSceneSettings& settings) {
+    s.System.reset(); // OpenAL has one current context: close the old device first
+    AudioSystemDef def;
+    def.OpenDevice = settings.OpenDevice;
+    def.MaxSources = settings.MaxSources;
+    def.MaxVoices = settings.MaxVoices;
+    s.System = std::make_unique<AudioSystem>(def);
+    s.OpenDevice = settings.OpenDevice;
+    ++s.Generation;
+}
+
+// Clip names become file names: only plain names, so data can't point outside the folder.
+bool IsPlainName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void AudioScene::Install(const AudioSceneSettings& settings) {
+    State& s = S();
+    if (!settings.SoundsFolder.empty()) {
+        s.SoundsFolder = settings.SoundsFolder;
+    }
+    if (s.System == nullptr) {
+        MakeSystem(s, settings);
+    } else if (s.OpenDevice != settings.OpenDevice) {
+        if (s.System->SourcesInUse() == 0) {
+            MakeSystem(s, settings);
+        } else {
+            Log::Warning("AudioScene: {} sources in use; keeping the current output",
+                         s.System->SourcesInUse());
+        }
+    }
+    if (s.Hook >= 0) {
+        World::RemoveFrameHook(s.Hook); // harmless when a reset already dropped it
+    }
+    s.Hook = World::AddFrameHook(FrameStage::EndOfFrame, [] { AudioScene::Update(Time::DeltaTime()); });
+    s.PauseSubscription =
+        Application::PauseChanged().Subscribe([](const bool& paused) { SetApplicationPaused(paused); });
+}
+
+void AudioScene::Shutdown() {
+    State& s = S();
+    if (s.Hook >= 0) {
+        World::RemoveFrameHook(s.Hook);
+        s.Hook = -1;
+    }
+    s.PauseSubscription.Dispose();
+    s.Paused = false;
+    s.System.reset();
+}
+
+bool AudioScene::IsInstalled() {
+    return S().Hook >= 0 && S().System != nullptr;
+}
+
+AudioSystem& AudioScene::System() {
+    State& s = S();
+    if (s.System == nullptr) {
+        AudioSceneSettings silent;
+        silent.OpenDevice = false;
+        MakeSystem(s, silent);
+    }
+    return *s.System;
+}
+
+std::uint32_t AudioScene::Generation() {
+    System();
+    return S().Generation;
+}
+
+void AudioScene::SetSoundsFolder(std::string folder) {
+    S().SoundsFolder = std::move(folder);
+}
+
+const std::string& AudioScene::SoundsFolder() {
+    return S().SoundsFolder;
+}
+
+ClipHandle AudioScene::Clip(const std::string& name, std::string* error) {
+    AudioSystem& system = System();
+    const ClipHandle found = system.FindClip(name);
+    if (!found.IsNull()) {
+        return found;
+    }
+    std::string message;
+    if (!IsPlainName(name)) {
+        message = "'" + name + "' is not a clip name (letters, digits, '_' and '-' only)";
+    } else if (S().SoundsFolder.empty()) {
+        message = "no clip '" + name + "' loaded and no sound folder set";
+    } else {
+        const ClipLoadResult loaded = system.LoadClip(name, S().SoundsFolder + "/" + name + ".wav");
+        if (loaded.Ok()) {
+            return loaded.Clip;
+        }
+        message = loaded.Error;
+    }
+    if (error != nullptr) {
+        *error = message;
+    } else {
+        Log::Error("AudioScene: {}", message);
+    }
+    return {};
+}
+
+void AudioScene::Update(float deltaTime) {
+    State& s = S();
+    if (s.System == nullptr) {
+        return;
+    }
+    for (AudioSource* source : s.Sources) {
+        source->SyncPosition();
+    }
+    if (AudioListener* listener = s.Listener.Get()) {
+        const Transform& t = listener->GetTransform();
+        s.System->SetListenerPose(t.Position(), t.Forward(), t.Up());
+    }
+    s.System->Update(deltaTime);
+}
+
+void AudioScene::SetApplicationPaused(bool paused) {
+    State& s = S();
+    if (s.Paused == paused) {
+        return;
+    }
+    s.Paused = paused;
+    for (AudioSource* source : s.Sources) {
+        if (paused && source->IsPlaying()) {
+            source->Pause();
+            source->_pausedByApplication = true;
+        } else if (!paused && source->_pausedByApplication) {
+            source->_pausedByApplication = false;
+            source->Resume();
+        }
+    }
+}
+
+bool AudioScene::ApplicationPaused() {
+    return S().Paused;
+}
+
+void AudioScene::Register(AudioSource& source) {
+    State& s = S();
+    if (source._sceneIndex >= 0) {
+        return;
+    }
+    source._sceneIndex = static_cast<int>(s.Sources.size());
+    s.Sources.push_back(&source);
+}
+
+void AudioScene::Unregister(AudioSource& source) {
+    State& s = S();
+    if (source._sceneIndex < 0) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(source._sceneIndex);
+    s.Sources[index] = s.Sources.back();
+    s.Sources[index]->_sceneIndex = static_cast<int>(index);
+    s.Sources.pop_back();
+    source._sceneIndex = -1;
+}
+
+void AudioScene::SetListener(AudioListener* listener) {
+    S().Listener.Reset(listener);
+}
+
+void AudioScene::ClearListener(const AudioListener& listener) {
+    State& s = S();
+    if (s.Listener.Get() == &listener) {
+        s.Listener.Reset();
+    }
+}
+
+} // namespace Engine::Audio

@@ -1,0 +1,71 @@
+#pragma once
+// The process-wide audio scene behind the audio components: it owns the one AudioSystem, finds
+// clips by name in the sound folder, and runs the system once per frame.
+//
+// Install() once at start-up and again after every World::Reset() (a reset drops frame hooks; the
+// components' own destruction during the reset releases their sources). The hook runs in
+// FrameStage::EndOfFrame: it moves every live AudioSource to its object's position, takes the
+// listener pose from the current AudioListener and advances the system by the frame's game time.
+// While the application is paused (Application::PauseChanged) every playing source is paused and
+// resumed afterwards.
+//
+// No device (asked for, none found, or ALSOFT_DRIVERS=null): everything still works and sources
+// report playing for their clip's length in game time.
+#include "engine/audio/AudioSystem.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+class AudioSource;
+class AudioListener;
+} // namespace Engine
+
+namespace Engine::Audio {
+
+struct AudioSceneSettings {
+    // False for headless runs: the system never touches an output device.
+    bool OpenDevice = true;
+    // Where "<clip name>.wav" files are found; empty keeps the folder already set.
+    std::string SoundsFolder;
+    int MaxSources = 256;
+    int MaxVoices = 32;
+};
+
+class AudioScene {
+public:
+    // Creates the system on first use (or remakes it when the device choice changed and no source
+    // is in use) and (re)adds the frame hook and the pause subscription.
+    static void Install(const AudioSceneSettings& settings = {});
+    // Drops the hook and closes the system; clips and sources of the old one go invalid.
+    static void Shutdown();
+    static bool IsInstalled();
+
+    // The system; a silent one is made if nothing installed it yet.
+    static AudioSystem& System();
+    // Counts systems made so far: a clip handle kept from an earlier system is not valid any more.
+    static std::uint32_t Generation();
+
+    static void SetSoundsFolder(std::string folder);
+    static const std::string& SoundsFolder();
+    // A loaded clip of that name, else "<folder>/<name>.wav" loaded now. Null with `error` set
+    // (naming the file) when there is no such clip.
+    static ClipHandle Clip(const std::string& name, std::string* error = nullptr);
+
+    // One frame, as run by the hook.
+    static void Update(float deltaTime);
+
+    // What the pause stream drives; exposed for loops that pause without it.
+    static void SetApplicationPaused(bool paused);
+    static bool ApplicationPaused();
+
+private:
+    friend class Engine::AudioSource;
+    friend class Engine::AudioListener;
+    static void Register(AudioSource& source);
+    static void Unregister(AudioSource& source);
+    static void SetListener(AudioListener* listener);
+    static void ClearListener(const AudioListener& listener);
+};
+
+} // namespace Engine::Audio

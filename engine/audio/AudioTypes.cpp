@@ -1,0 +1,14 @@
+#include "engine/audio/AudioTypes.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/Registry.h"
+
+namespace Engine::Audio {
+
+void RegisterComponents() {
+    Data::Registry::RegisterComponent<AudioSource>("AudioSource");
+    Data::Registry::RegisterComponent<AudioListener>("AudioListener");
+}
+
+} // namespace Engine::Audio

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine::Audio {
+
+// Registers AudioSource and AudioListener with the data registry.
+void RegisterComponents();
+
+} // namespace Engine::Audio

@@ -1,0 +1,172 @@
+// The audio scene and its components without a device: sources run on the virtual clock that
+// the frame's game time advances.
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioScene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TestLog.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+using namespace Engine;
+using Engine::Audio::AudioScene;
+
+constexpr int Rate = 22050;
+
+Audio::ClipHandle ToneClip(const std::string& name, float seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(8000.0f * std::sin(static_cast<float>(i) * 0.1f));
+    }
+    return AudioScene::System().CreateClip(name, samples, 1, Rate).Clip;
+}
+
+class AudioSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestHarness::ResetWorld();
+        Audio::AudioSceneSettings settings;
+        settings.OpenDevice = false;
+        AudioScene::Install(settings);
+        Audio::RegisterComponents();
+        clip = ToneClip("tone_half", 0.5f);
+    }
+    void TearDown() override { TestHarness::ResetWorld(); }
+
+    AudioSource* MakeSource(const char* name = "Speaker") {
+        GameObject* object = GameObject::Create(name);
+        AudioSource* source = object->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        return source;
+    }
+
+    Audio::ClipHandle clip;
+};
+
+TEST_F(AudioSceneTest, NoDeviceStillPlaysForTheClipsLengthInGameTime) {
+    EXPECT_FALSE(AudioScene::System().HasDevice());
+    AudioSource* source = MakeSource();
+    source->Play();
+    TestHarness::StepSeconds(0.45f, 0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    TestHarness::StepSeconds(0.1f, 0.05f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    // Pitch 0 holds it; pause keeps the place.
+    source->SetPitch(0.0f);
+    source->Play();
+    TestHarness::StepSeconds(1.0f, 0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->TimeSamples(), 0);
+    source->SetPitch(1.0f);
+    TestHarness::StepSeconds(0.2f, 0.05f);
+    source->Pause();
+    const float paused = source->Time();
+    TestHarness::StepSeconds(1.0f, 0.05f);
+    EXPECT_TRUE(source->IsPaused());
+    EXPECT_FLOAT_EQ(source->Time(), paused);
+    source->Resume();
+    EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(AudioSceneTest, SourceFollowsItsObjectAndListenerFollowsTheCamera) {
+    AudioSource* source = MakeSource();
+    source->SetSpatialBlend(1.0f);
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->AddComponent<AudioListener>();
+    camera->GetTransform().SetPosition({0.0f, 2.0f, 5.0f});
+    source->GetTransform().SetPosition({3.0f, 0.0f, -1.0f});
+    TestHarness::Step(1);
+    const Audio::AudioSystem& system = AudioScene::System();
+    const glm::vec3 placed = system.Position(source->Handle());
+    EXPECT_FLOAT_EQ(placed.x, 3.0f);
+    EXPECT_FLOAT_EQ(placed.z, -1.0f);
+    EXPECT_FLOAT_EQ(system.Listener().Position().y, 2.0f);
+    EXPECT_FLOAT_EQ(system.Listener().Position().z, 5.0f);
+}
+
+TEST_F(AudioSceneTest, DisablingStopsAndDestroyingReleases) {
+    AudioSource* source = MakeSource();
+    source->SetLoop(true);
+    source->Play();
+    const int inUse = AudioScene::System().SourcesInUse();
+    source->Owner().SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    GameObject::DestroyImmediate(&source->Owner());
+    EXPECT_EQ(AudioScene::System().SourcesInUse(), inUse - 1);
+}
+
+TEST_F(AudioSceneTest, ResetReleasesEverySourceAndInstallingAgainRunsTheFrame) {
+    for (int i = 0; i < 5; ++i) {
+        MakeSource()->Play();
+    }
+    EXPECT_EQ(AudioScene::System().SourcesInUse(), 5);
+    TestHarness::ResetWorld();
+    EXPECT_EQ(AudioScene::System().SourcesInUse(), 0);
+
+    Audio::AudioSceneSettings settings;
+    settings.OpenDevice = false;
+    AudioScene::Install(settings);
+    AudioScene::Install(settings); // twice: still one hook
+    AudioSource* source = MakeSource();
+    source->Play();
+    TestHarness::Step(10, 0.01f);
+    EXPECT_NEAR(source->Time(), 0.1f, 0.002f) << "the frame hook runs once per frame";
+}
+
+TEST_F(AudioSceneTest, ApplicationPausePausesAndResumesOnlyWhatWasPlaying) {
+    AudioSource* playing = MakeSource("Playing");
+    playing->SetLoop(true);
+    playing->Play();
+    AudioSource* stopped = MakeSource("Stopped");
+    Application::PauseChanged().Publish(true);
+    EXPECT_TRUE(playing->IsPaused());
+    TestHarness::Step(5);
+    Application::PauseChanged().Publish(false);
+    EXPECT_TRUE(playing->IsPlaying());
+    EXPECT_FALSE(stopped->IsPlaying());
+}
+
+TEST_F(AudioSceneTest, SceneDataSetsTheSourceUpAndBadNamesFailTheLoad) {
+    TestHarness::LoadSceneJson(R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource",
+        "_clip": "tone_half", "_volume": 0.5, "_pitch": 0, "_loop": true, "_priority": 10,
+        "_spatialBlend": 1, "_outputAudioMixerGroup": "Music", "_playOnAwake": true}]}]})",
+                               "Radio");
+    AudioSource* source = SceneManager::GetSceneByName("Radio")->Find("Radio")->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    const Audio::AudioSystem& system = AudioScene::System();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(system.Clip(source->Handle()), clip);
+    EXPECT_FLOAT_EQ(system.Volume(source->Handle()), 0.5f);
+    EXPECT_FLOAT_EQ(system.Pitch(source->Handle()), 0.0f);
+    EXPECT_TRUE(system.Loop(source->Handle()));
+    EXPECT_EQ(system.Priority(source->Handle()), 10);
+    EXPECT_EQ(system.Group(source->Handle()), system.FindMixerGroup("Music"));
+
+    struct BadCase {
+        const char* Field;
+        const char* Expect;
+    };
+    for (const BadCase& bad : {BadCase{R"("_clip": "no_such_clip")", "no_such_clip"},
+                               BadCase{R"("_clip": "../secrets")", "not a clip name"},
+                               BadCase{R"("_outputAudioMixerGroup": "Voices")", "Voices"}}) {
+        std::string error;
+        Scene scene("Bad");
+        const bool ok = Data::LoadSceneText(std::string(R"({"objects": [{"name": "X", "components": [{"type":
+            "AudioSource", )") + bad.Field + "}]}]}",
+                                            "bad.json", scene, error);
+        EXPECT_FALSE(ok) << bad.Field;
+        EXPECT_NE(error.find(bad.Expect), std::string::npos) << error;
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    }
+}
+
+} // namespace
