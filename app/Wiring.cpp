@@ -11,6 +11,7 @@
 #include "engine/spline/PathFollower.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
+#include "game/fx/FxTypes.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/pooling/PoolingTypes.h"
 #include "game/profile/PlayerProfile.h"
@@ -25,6 +26,7 @@ void RegisterTypes() {
     Engine::CameraRig::RegisterTypes();
     Utility::RegisterTypes();
     Pooling::RegisterTypes();
+    FX::RegisterTypes();
     Levels::DynamicObjectsHandler::RegisterType();
     Demos::RegisterCoreDemo();
     Demos::RegisterPhysicsDemo();

@@ -1,0 +1,5 @@
+#pragma once
+namespace FX {
+// Registers the effect components with the data registry.
+void RegisterTypes();
+} // namespace FX
