@@ -35,6 +35,11 @@ Render::MaterialHandle Renderer::DrawMaterial() {
     return _shared ? _shared : scene.DefaultMaterial();
 }
 
+const Render::Material* Renderer::CurrentMaterial() {
+    const Render::MaterialHandle material = DrawMaterial();
+    return Render::RenderScene::Get().World().GetMaterial(material);
+}
+
 Render::Material* Renderer::MaterialInstance() {
     Render::RenderWorld& world = Render::RenderScene::Get().World();
     if (!_instance) {

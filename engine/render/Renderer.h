@@ -37,6 +37,9 @@ public:
     // What a draw uses this frame: the own copy, else the shared material, else the default.
     Render::MaterialHandle DrawMaterial();
     Render::PropertyBlockHandle DrawBlock() const { return _block; }
+    // The material DrawMaterial names, to read its values (e.g. its "_MainTex_ST"); valid until the
+    // next material is created.
+    const Render::Material* CurrentMaterial();
 
 protected:
     template <class B>

@@ -180,6 +180,7 @@ TEST_F(RenderComponents, PropertyBlocksAreCopiedInAndOutAndLeaveTheSharedMateria
     b->SetPropertyBlock(Render::PropertyBlock{}); // an empty block removes the overrides
     EXPECT_FALSE(b->HasPropertyBlock());
 
+    EXPECT_EQ(a->CurrentMaterial()->Properties.GetVector(Render::Prop::Color()), glm::vec4(1));
     // An own copy of the material changes this renderer alone.
     a->MaterialInstance()->Properties.SetColor(Render::Prop::Color(), {0, 0, 1, 1});
     TestHarness::Step();
