@@ -16,6 +16,7 @@
 #include "game/pooling/PoolingTypes.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/ResolutionDetector.h"
+#include "game/utility/MaterialBlockLookup.h"
 #include "game/utility/UtilityTypes.h"
 
 namespace App {
@@ -39,6 +40,9 @@ void InstallServices() {
     Engine::Startup::Add(When::AfterFirstScene, "UpdateSystem", [] { UpdateSys::UpdateSystem::Init(); });
     Engine::Startup::Add(When::AfterFirstScene, "TickUpdateSystem",
                          [] { UpdateSys::TickUpdateSystem::Init(); });
+    Engine::Startup::Add(When::AfterFirstScene, "ResolutionDetector", [] { UI::ResolutionDetector::Init(); });
+    Engine::Startup::Add(When::AfterFirstScene, "MaterialBlockLookup",
+                         [] { Utility::MaterialBlockLookup::Init(); });
     Profile::PlayerProfile::Install(); // loads before the first scene, saves on focus loss and pause
     Engine::Data::InstallSceneSource();
 }
