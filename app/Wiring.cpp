@@ -1,8 +1,10 @@
 #include "app/Wiring.h"
 
+#include "app/demos/AudioDemo.h"
 #include "app/demos/CoreDemo.h"
 #include "app/demos/PhysicsDemo.h"
 #include "app/demos/RenderDemo.h"
+#include "app/demos/RigDemo.h"
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Application.h"
@@ -30,9 +32,11 @@ void RegisterTypes() {
     FX::RegisterTypes();
     Levels::DynamicObjectsHandler::RegisterType();
     Demos::RegisterCoreDemo();
+    Demos::RegisterAudioDemo();
     Demos::RegisterPhysicsDemo();
     Engine::Render::RegisterTypes();
     Demos::RegisterRenderDemo();
+    Demos::RegisterRigDemo();
 }
 
 void InstallServices() {

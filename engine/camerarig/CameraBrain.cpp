@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/CameraComponent.h"
 
 #include <algorithm>
 
@@ -56,6 +57,10 @@ void CameraBrain::LateUpdate() {
     }
     _hasShown = true;
     GetTransform().SetPositionAndRotation(_output.Position, _output.Rotation);
+    // The camera on this object shows what the brain blended.
+    if (Engine::Camera* camera = Owner().GetComponent<Engine::Camera>()) {
+        camera->SetFieldOfView(_output.FieldOfView);
+    }
 }
 
 } // namespace Engine::CameraRig

@@ -6,8 +6,8 @@
 // any change with a blend time of 0. A change in the middle of a blend starts the new blend from the
 // placement shown at that moment. With no live camera it leaves its transform as it is.
 //
-// FieldOfView() is the blended vertical field of view in degrees: the main camera component reads it
-// every frame for its projection (the brain doesn't know that component).
+// FieldOfView() is the blended vertical field of view in degrees; a Camera component on the brain's
+// object is given it every frame.
 #include "engine/camerarig/CameraState.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Component.h"

@@ -3,6 +3,8 @@
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/RenderTypes.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +145,16 @@ TEST_F(CameraRigTest, CameraFollowsAndLooksAtTheWeightedCentreOfATargetGroup) {
     group->RemoveAllTargets();
     EXPECT_TRUE(group->IsEmpty());
     ExpectNear(group->Center(), group->GetTransform().Position());
+}
+
+TEST_F(CameraRigTest, TheCameraOnTheBrainsObjectShowsTheBlendedFieldOfView) {
+    Engine::Render::RegisterTypes();
+    Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "_fieldOfView": 90},
+                                             {"type": "CameraBrain", "_blendTime": 0}]},
+      {"name": "Close Up", "components": [{"type": "VirtualCamera", "_priority": 5, "_fieldOfView": 35}]}]})",
+                                              "FovLevel");
+    ASSERT_NE(scene, nullptr);
+    TestHarness::Step(1, 0.1f);
+    EXPECT_FLOAT_EQ(scene->Find("Main Camera")->GetComponent<Engine::Camera>()->FieldOfView(), 35.f);
 }
