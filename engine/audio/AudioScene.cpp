@@ -10,6 +10,7 @@
 #include "engine/core/Weak.h"
 #include "engine/core/World.h"
 
+#include <SDL.h>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,10 @@ void AudioScene::Shutdown() {
 
 bool AudioScene::IsInstalled() {
     return S().Hook >= 0 && S().System != nullptr;
+}
+
+bool AudioScene::RunsHeadless() {
+    return SDL_WasInit(SDL_INIT_VIDEO) == 0;
 }
 
 AudioSystem& AudioScene::System() {

@@ -40,6 +40,8 @@ public:
     // Drops the hook and closes the system; clips and sources of the old one go invalid.
     static void Shutdown();
     static bool IsInstalled();
+    // True when the process runs without SDL video (the app's headless mode): no device wanted.
+    static bool RunsHeadless();
 
     // The system; a silent one is made if nothing installed it yet.
     static AudioSystem& System();
