@@ -1,0 +1,59 @@
+#pragma once
+// A TrueType font baked once into a glyph atlas (stb_truetype) for printable ASCII and Latin-1.
+// Metrics come from the font file alone, so text layout works without GL; the atlas becomes a
+// texture of the canvas when a text first draws.
+//
+// Fonts are loaded once per path and kept for the run; pointers stay valid until exit.
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::UI {
+
+struct GlyphInfo {
+    // Quad relative to the pen on the baseline, at the bake size, +Y up.
+    float X0 = 0.0f, Y0 = 0.0f, X1 = 0.0f, Y1 = 0.0f;
+    // Atlas region, bottom-left origin.
+    float U0 = 0.0f, V0 = 0.0f, U1 = 0.0f, V1 = 0.0f;
+    float Advance = 0.0f;
+};
+
+class Font {
+public:
+    static constexpr float BakeSize = 48.0f; // pixels per em in the atlas
+    static constexpr int AtlasSize = 1024;
+
+    // The system font the setup script installs (fonts-dejavu-core).
+    static const std::string& DefaultPath();
+    // Loads (once) a font: an absolute path, or a path under the asset root; empty names the default.
+    // Null with the reason in `error` when the file can't be read or baked.
+    static const Font* Get(const std::string& path, std::string& error);
+
+    // The glyph of a code point; characters the atlas lacks show as '?'.
+    const GlyphInfo& Glyph(char32_t codepoint) const;
+    // Distances at the bake size (ascent above the baseline, descent below it, positive).
+    float Ascent() const { return _ascent; }
+    float Descent() const { return _descent; }
+    float LineGap() const { return _lineGap; }
+    float LineHeight() const { return _ascent + _descent + _lineGap; }
+
+    const Render::TextureData& Atlas() const { return _atlas; }
+    const std::string& Path() const { return _path; }
+    // The atlas's slot in the canvas texture table, given when first drawn.
+    int TextureSlot() const;
+
+private:
+    bool Bake(const std::vector<unsigned char>& file, std::string& error);
+
+    std::string _path;
+    Render::TextureData _atlas;
+    std::vector<GlyphInfo> _glyphs; // ASCII 32..126 then Latin-1 160..255
+    float _ascent = 0.0f;
+    float _descent = 0.0f;
+    float _lineGap = 0.0f;
+    mutable int _textureSlot = -1;
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,54 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Font.h"
+
+namespace Engine::UI {
+
+void Text::SetFontPath(std::string path) {
+    _font = std::move(path);
+    _resolved = nullptr;
+    _fontFailed = false;
+}
+
+const Font* Text::GetFont() const {
+    if (_resolved == nullptr && !_fontFailed) {
+        std::string error;
+        _resolved = Font::Get(_font, error);
+        if (_resolved == nullptr) {
+            _fontFailed = true;
+            Log::Error("{}: ({}) {}", TypeName(), Name(), error);
+        }
+    }
+    return _resolved;
+}
+
+bool Text::LayoutInto(const UiRect& rect, TextLayout& layout) const {
+    const Font* font = GetFont();
+    if (font == nullptr) {
+        return false;
+    }
+    layout.Build(*font, _text, _fontSize, rect, _alignment, _wrap);
+    return true;
+}
+
+void Text::BuildGeometry(const RectLayout& layout, float alpha, UiMesh& out) const {
+    if (_text.empty()) {
+        return;
+    }
+    TextLayout& scratch = CanvasSystem::Get().TextScratch();
+    if (!LayoutInto(layout.Rect, scratch)) {
+        return;
+    }
+    const int texture = GetFont()->TextureSlot();
+    const glm::vec4 color = DrawColor(alpha);
+    for (const PlacedGlyph& g : scratch.Glyphs()) {
+        out.AddQuad(texture, {layout.ScreenPoint(g.Min), g.UvMin, color},
+                    {layout.ScreenPoint({g.Max.x, g.Min.y}), {g.UvMax.x, g.UvMin.y}, color},
+                    {layout.ScreenPoint(g.Max), g.UvMax, color},
+                    {layout.ScreenPoint({g.Min.x, g.Max.y}), {g.UvMin.x, g.UvMax.y}, color});
+    }
+}
+
+} // namespace Engine::UI
