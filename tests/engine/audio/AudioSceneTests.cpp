@@ -33,6 +33,7 @@ class AudioSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetWorld();
+        AudioScene::Shutdown(); // a fresh system: clips of earlier tests gone
         Audio::AudioSceneSettings settings;
         settings.OpenDevice = false;
         AudioScene::Install(settings);
