@@ -31,7 +31,7 @@
 namespace {
 
 // The main scene until the game's own exists.
-constexpr const char* DefaultScene = "demo_core";
+constexpr const char* DefaultScene = "demo_render";
 // Where SDL keeps the persistent data path unless --data-dir says otherwise.
 constexpr const char* Organisation = "SoulHands";
 constexpr const char* ApplicationName = "SoulHands";
