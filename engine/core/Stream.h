@@ -51,24 +51,18 @@ public:
     }
 
     void Publish(const T& value) {
-        DeliveryFrame frame{_delivery};
-        _delivery = &frame;
+        DeliveryFrame frame(*this);
         const std::size_t count = _slots.size(); // later subscribers wait for the next delivery
-        bool sawInactive = false;
         for (std::size_t i = 0; i < count; ++i) {
             Slot* slot = _slots[i].get(); // slots don't move or die while a delivery runs
             if (!slot->Active) {
-                sawInactive = true;
+                frame.SawInactive = true;
                 continue;
             }
-            slot->Fn(value);
+            slot->Fn(value); // if it throws, ~DeliveryFrame still puts the stream back in order
             if (frame.StreamDestroyed) {
                 return; // a handler destroyed this stream; touch nothing more
             }
-        }
-        _delivery = frame.Outer;
-        if (_delivery == nullptr && sawInactive) {
-            Compact();
         }
     }
     void Publish() requires std::same_as<T, Unit> { Publish(Unit{}); }
@@ -87,9 +81,27 @@ private:
         explicit Slot(Handler fn) : Fn(std::move(fn)) {}
         Handler Fn;
     };
+    // One delivery in progress; nested deliveries chain through Outer. Leaving it, normally or by an
+    // exception, puts the stream back as it was and, when outermost, sweeps disposed slots.
     struct DeliveryFrame {
+        explicit DeliveryFrame(Stream& owner) : Owner(owner), Outer(owner._delivery) {
+            owner._delivery = this;
+        }
+        DeliveryFrame(const DeliveryFrame&) = delete;
+        DeliveryFrame& operator=(const DeliveryFrame&) = delete;
+        ~DeliveryFrame() {
+            if (StreamDestroyed) {
+                return;
+            }
+            Owner._delivery = Outer;
+            if (Outer == nullptr && SawInactive) {
+                Owner.Compact();
+            }
+        }
+        Stream& Owner;
         DeliveryFrame* Outer;
         bool StreamDestroyed = false;
+        bool SawInactive = false;
     };
 
     Subscription Add(Handler fn) {

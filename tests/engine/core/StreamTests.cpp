@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,4 +181,22 @@ TEST(Stream, ManySubscribeDisposeCyclesDoNotGrowWithoutBound) {
     auto keep = s.Subscribe([&](int) { ++n; });
     s.Publish(0);
     EXPECT_EQ(n, 1);
+}
+
+TEST(Stream, AThrowingHandlerLeavesTheStreamUsable) {
+    Stream<int> s;
+    int later = 0;
+    Subscription disposed = s.Subscribe([](int) {});
+    disposed.Dispose();
+    auto thrower = s.Subscribe([](int v) {
+        if (v == 1) {
+            throw std::runtime_error("handler failed");
+        }
+    });
+    auto counter = s.Subscribe([&](int) { ++later; });
+    EXPECT_THROW(s.Publish(1), std::runtime_error);
+    s.Publish(2); // nested-delivery bookkeeping was restored by the unwind
+    s.Publish(3);
+    EXPECT_EQ(later, 2);
+    EXPECT_EQ(s.SubscriberCount(), 2u);
 }
