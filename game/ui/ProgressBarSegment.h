@@ -1,0 +1,28 @@
+#pragma once
+// One pooled piece of a segmented bar, with its own bar.
+#include "engine/core/Weak.h"
+#include "game/pooling/GenericPoolElement.h"
+#include "game/ui/ProgressBarUI.h"
+
+namespace UI {
+
+class ProgressBarSegment : public Pooling::GenericPoolElement {
+public:
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("_progressBar", &ProgressBarSegment::_progressBar);
+    }
+
+    // Segments are never reclaimed by the auto pooler's sweep: their bar decides when they go.
+    bool IsAvailable() const override { return false; }
+
+    void SetValue(float fillAmount, bool isInstant);
+    // Parents it under `parent` last among its siblings, with no offset, turn or scale of its own.
+    void AttachTo(Engine::Transform& parent);
+    ProgressBarUI* Bar() const { return _progressBar.Get(); }
+
+private:
+    Engine::Weak<ProgressBarUI> _progressBar;
+};
+
+} // namespace UI
