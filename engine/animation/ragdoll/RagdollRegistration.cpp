@@ -1,0 +1,14 @@
+#include "engine/animation/ragdoll/RagdollRegistration.h"
+
+#include "engine/animation/ragdoll/RagdollController.h"
+#include "engine/animation/ragdoll/RagdollMuscle.h"
+#include "engine/data/Registry.h"
+
+namespace Engine::Animation {
+
+void RegisterRagdollTypes() {
+    Data::Registry::RegisterComponent<RagdollController>("RagdollController");
+    Data::Registry::RegisterComponent<RagdollMuscle>("RagdollMuscle");
+}
+
+} // namespace Engine::Animation
