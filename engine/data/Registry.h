@@ -116,6 +116,13 @@ bool FieldCodec<T>::Read(const Node& n, T& out, LoadContext& ctx) {
     const std::string outer = ctx.Field;
     const bool ok = ReadFields(fields, &out, n, ctx);
     ctx.Field = outer;
+    // A record may check its values as a whole: `bool Validate(std::string& error) const`.
+    if constexpr (requires(const T& t, std::string& e) { t.Validate(e); }) {
+        std::string problem;
+        if (ok && !out.Validate(problem)) {
+            return ctx.Fail(problem);
+        }
+    }
     return ok;
 }
 

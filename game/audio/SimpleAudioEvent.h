@@ -2,7 +2,6 @@
 // The one concrete sound event: one of its clips, a volume and a pitch drawn from ranges. With
 // several clips it never repeats the index it is told was played last.
 #include "game/audio/AudioEvent.h"
-#include "game/audio/RangedFloatField.h"
 #include "game/utility/RangedValues.h"
 
 #include <vector>

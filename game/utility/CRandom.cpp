@@ -101,7 +101,7 @@ double CRandom::NextDouble() {
 
 std::int32_t CRandom::Range(std::int32_t minValue, std::int32_t maxValue) {
     const std::int64_t d = std::int64_t{maxValue} - minValue;
-    // Truncating to 64 bits is the Part's 32-bit truncation for every offset that fits; it keeps a
+    // Truncating to 64 bits is the generator's 32-bit truncation for every offset that fits; it keeps a
     // reversed range (no argument check) free of an out-of-range conversion.
     const double sample = d <= M ? Sample() : SampleForLargeRange();
     return Wrap32(minValue + static_cast<std::int64_t>(sample * static_cast<double>(d)));

@@ -43,7 +43,7 @@ public:
     static glm::vec3 Range(const glm::vec3& min, const glm::vec3& max);
 
 protected:
-    // Raw sample times 4.6566128752458e-10 (the Part's constant, about 1 / M).
+    // Raw sample times 4.6566128752458e-10 (the generator's own constant, about 1 / M).
     double Sample();
 
 private:

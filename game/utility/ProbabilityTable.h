@@ -69,7 +69,7 @@ public:
     }
 
     // Removes element and its individual weight: the entries above it move down by that weight, so
-    // the remaining entries keep their relative weights (a choice the Part leaves open). Returns
+    // the remaining entries keep their relative weights (our choice). Returns
     // false, changing nothing, when element is not in the table.
     bool RemoveElement(const T& element) {
         const auto found = _lookup.find(element);
@@ -101,7 +101,7 @@ public:
     }
 
 private:
-    // The Part's cached enumerator only spares C# an allocation per draw; iterating a std::map
+    // A cached enumerator would only spare an allocation per draw elsewhere; iterating a std::map
     // allocates nothing, so there is nothing to cache.
     std::map<T, float> _lookup;
     std::map<float, T> _table;

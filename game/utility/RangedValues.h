@@ -1,8 +1,9 @@
 #pragma once
 // Authored value records for a range. The fields keep their authored names, which the
 // data loader matches: MinValue, MaxValue (the chosen range) and _rangeMin, _rangeMax (the bounds of
-// the authoring slider, no run-time meaning). The Part's field markers, editor helpers and gizmo
-// component only shape the authoring tools and have no counterpart here.
+// the authoring slider, no run-time meaning). Markers, editor helpers and gizmos that only shape the
+// authoring tools have no counterpart here.
+#include <string>
 
 namespace Utility {
 
@@ -11,6 +12,22 @@ struct RangedFloat {
     float MaxValue = 0.f;
     float _rangeMin = 0.f;
     float _rangeMax = 0.f;
+
+    // Authored as {"MinValue": .., "MaxValue": .., "_rangeMin": .., "_rangeMax": ..}, each optional.
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("MinValue", &RangedFloat::MinValue)
+            .Field("MaxValue", &RangedFloat::MaxValue)
+            .Field("_rangeMin", &RangedFloat::_rangeMin)
+            .Field("_rangeMax", &RangedFloat::_rangeMax);
+    }
+    bool Validate(std::string& error) const {
+        if (MinValue > MaxValue) {
+            error = "MinValue is above MaxValue";
+            return false;
+        }
+        return true;
+    }
 
     constexpr RangedFloat() = default;
     constexpr RangedFloat(float minValue, float maxValue, float rangeMin, float rangeMax)
@@ -32,6 +49,21 @@ struct RangedInt {
     int MaxValue = 0;
     int _rangeMin = 0;
     int _rangeMax = 0;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("MinValue", &RangedInt::MinValue)
+            .Field("MaxValue", &RangedInt::MaxValue)
+            .Field("_rangeMin", &RangedInt::_rangeMin)
+            .Field("_rangeMax", &RangedInt::_rangeMax);
+    }
+    bool Validate(std::string& error) const {
+        if (MinValue > MaxValue) {
+            error = "MinValue is above MaxValue";
+            return false;
+        }
+        return true;
+    }
 
     constexpr RangedInt() = default;
     constexpr RangedInt(int minValue, int maxValue, int rangeMin, int rangeMax)

@@ -11,7 +11,7 @@ using Utility::CRandom;
 
 namespace {
 
-// The Part's written steps, followed literally in 64-bit arithmetic. A slot of the 32-bit signed
+// The generator's written steps, followed literally in 64-bit arithmetic. A slot of the 32-bit signed
 // state array keeps the low 32 bits of what is stored in it, as a 32-bit variable does.
 class Reference {
 public:
@@ -71,7 +71,7 @@ struct KnownSequence {
     std::array<std::int32_t, 5> First;
 };
 
-// Worked out from the Part's steps by a separate script (and, for 0, 1 and 42, the well-known first
+// Worked out from the written steps by a separate script (and, for 0, 1 and 42, the well-known first
 // values of the classic .NET System.Random, whose algorithm this is).
 const KnownSequence Known[] = {
     {0, {1559595546, 1755192844, 1649316166, 1198642031, 442452829}},
