@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "app/demos/AudioDemo.h"
+#include "app/demos/CharactersDemo.h"
 #include "app/demos/CoreDemo.h"
 #include "app/demos/PhysicsDemo.h"
 #include "app/demos/RenderDemo.h"
@@ -36,6 +37,7 @@ void RegisterTypes() {
     Demos::RegisterPhysicsDemo();
     Engine::Render::RegisterTypes();
     Demos::RegisterRenderDemo();
+    Demos::RegisterCharactersDemo();
     Demos::RegisterRigDemo();
 }
 
