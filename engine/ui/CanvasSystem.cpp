@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,7 +37,12 @@ CanvasSystem::CanvasSystem() {
     _textures.push_back(_ownedTextures.back().get());
 }
 
-CanvasSystem::~CanvasSystem() = default;
+CanvasSystem::~CanvasSystem() {
+    if (_renderer) {
+        // At exit the context is usually gone already; its objects went with it.
+        _renderer->Abandon();
+    }
+}
 
 void CanvasSystem::Install() {
     CanvasSystem& system = Get();
@@ -215,6 +221,14 @@ void CanvasSystem::DestroyRenderer() {
 }
 
 void CanvasSystem::RenderFrame() {
+    // The canvas draws wherever the 3D scene draws: a render scene with a renderer means a current context.
+    if (!_renderer && !_rendererFailed && Render::RenderScene::Get().Renderer() != nullptr) {
+        std::string error;
+        if (!CreateRenderer(error)) {
+            _rendererFailed = true;
+            Log::Error("Canvas: the renderer can't start: {}", error);
+        }
+    }
     if (!_renderer) {
         return;
     }

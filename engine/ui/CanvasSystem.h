@@ -6,7 +6,9 @@
 // Drawing happens in the frame stage Render. The hook is added when the first canvas is enabled in a
 // world (World::Reset drops it; the next canvas adds it again); Install() adds it again at the end of
 // the stage, so calling it after the 3D render scene's Install() makes the canvas draw on top.
-// Headless runs have no renderer and build no triangles; layout, raycasts and events work the same.
+// The canvas renderer is made on the first frame the 3D render scene has one (so on the same context),
+// or explicitly with CreateRenderer. Headless runs have no renderer and build no triangles; layout, raycasts
+// and events work the same.
 //
 // Canvases are listed only between their OnEnable and OnDisable, so no entry outlives its canvas.
 #include "engine/render/Texture.h"
@@ -86,6 +88,7 @@ private:
     UiMesh _mesh;
     TextLayout _textScratch;
     std::unique_ptr<UiRenderer> _renderer;
+    bool _rendererFailed = false;
     std::weak_ptr<int> _hookToken;
     int _hook = -1;
 };

@@ -126,6 +126,13 @@ UiRenderer::~UiRenderer() {
     }
 }
 
+void UiRenderer::Abandon() {
+    _textures.clear();
+    _buffer = 0;
+    _vao = 0;
+    _program = 0;
+}
+
 GLuint UiRenderer::TextureFor(const CanvasSystem& textures, int slot) {
     if (slot < 0 || slot >= textures.TextureCount()) {
         slot = CanvasSystem::WhiteTexture;

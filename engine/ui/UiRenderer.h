@@ -23,6 +23,9 @@ public:
     // `screen` is the framebuffer size in pixels. Returns the number of draw calls.
     int Draw(const UiMesh& mesh, const CanvasSystem& textures, glm::vec2 screen);
 
+    // Forgets the GL objects without deleting them, for when the context is already gone.
+    void Abandon();
+
 private:
     UiRenderer() = default;
     bool Init(std::string& error);
