@@ -6,6 +6,7 @@
 #include "app/demos/PhysicsDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "app/demos/RigDemo.h"
+#include "app/demos/UiDemo.h"
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Application.h"
@@ -33,6 +34,7 @@ void RegisterTypes() {
     FX::RegisterTypes();
     Levels::DynamicObjectsHandler::RegisterType();
     Demos::RegisterCoreDemo();
+    Demos::RegisterUiDemo(); // the canvas components, the interface widgets and the demo_ui scene's parts
     Demos::RegisterAudioDemo();
     Demos::RegisterPhysicsDemo();
     Engine::Render::RegisterTypes();
