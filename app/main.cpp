@@ -20,6 +20,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
+#include "engine/ui/CanvasSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,8 @@ struct Display {
 
     ~Display() {
         Engine::Input::Attach(nullptr);
-        Engine::Render::RenderScene::Get().DestroyRenderer(); // while the context is current
+        Engine::UI::CanvasSystem::Get().DestroyRenderer(); // both while the context is current
+        Engine::Render::RenderScene::Get().DestroyRenderer();
         Pump.reset();
         Window.reset();
     }
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine::Render::RenderScene::Install();
+    Engine::UI::CanvasSystem::Install(); // after the 3D scene's hook: the canvas draws on top
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
     const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
