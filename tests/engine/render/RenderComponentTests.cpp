@@ -7,6 +7,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/CombinedBounds.h"
 #include "engine/render/LineRendererComponent.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
@@ -93,6 +94,24 @@ TEST_F(RenderComponents, MeshRendererBoundsFollowTheTransformAndMeshAssets) {
     const Render::Bounds empty = Find<MeshRenderer>(scene, "Empty")->WorldBounds();
     ExpectNear(empty.Min, {5, 5, 5});
     ExpectNear(empty.Max, {5, 5, 5});
+}
+
+TEST_F(RenderComponents, ACharactersBoundsAreTheUnionOfItsDrawnParts) {
+    Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
+        {"name": "Character", "position": [0, 0, 0], "children": [
+          {"name": "Body", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "_mesh": "box"}]},
+          {"name": "Arm", "position": [2, 1, 0], "components": [{"type": "MeshRenderer", "_mesh": "box"}]},
+          {"name": "Hidden", "position": [0, 9, 0], "active": false,
+           "components": [{"type": "MeshRenderer", "_mesh": "box"}]},
+          {"name": "Slot", "position": [0, -9, 0], "components": [{"type": "MeshRenderer"}]}]},
+        {"name": "Nothing"}]})");
+    ASSERT_NE(scene, nullptr);
+    std::vector<MeshRenderer*> scratch;
+    Render::Bounds bounds;
+    ASSERT_TRUE(Render::CombinedBounds(*scene->Find("Character"), bounds, scratch));
+    ExpectNear(bounds.Min, {-0.5f, 0.5f, -0.5f}); // inactive parts and empty slots don't count
+    ExpectNear(bounds.Max, {2.5f, 1.5f, 0.5f});
+    EXPECT_FALSE(Render::CombinedBounds(*scene->Find("Nothing"), bounds, scratch));
 }
 
 TEST_F(RenderComponents, ABadMeshAssetLogsItsFileAndDrawsNothing) {
