@@ -8,6 +8,7 @@
 #include "tests/engine/audio/WavFile.h"
 #include "tests/game/audio/AudioFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -55,10 +56,20 @@ protected:
     }
 
     // Real-time frames of 10 ms.
+    // The device records in wall time, so game time follows the wall clock here: frames step by
+    // the time that really passed, and a loaded machine only makes them coarser, not longer.
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += 0.01f) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point last = start;
+        float stepped = 0.0f;
+        while (stepped < seconds) {
             std::this_thread::sleep_for(10ms);
-            TestHarness::Step(1, 0.01f);
+            const Clock::time_point now = Clock::now();
+            const float dt = std::min(std::chrono::duration<float>(now - last).count(), seconds - stepped);
+            last = now;
+            stepped += dt;
+            TestHarness::Step(1, dt);
         }
     }
     // Closing the device finishes the file.
