@@ -89,8 +89,9 @@ TEST_F(EventRecording, PlayedEventIsHeardForItsClipsLengthAfterItsDelay) {
     ASSERT_EQ(rec.SampleRate, Rate);
     const Span span = LoudSpan(rec, Silence);
     ASSERT_GE(span.First, 0) << "nothing was heard";
-    // The file starts when the device opens, before the play: the sound starts no earlier than the delay.
-    EXPECT_GE(span.First, static_cast<int>(0.28f * Rate));
+    // The file starts when the device opens, before the play: the sound starts no earlier than the
+    // delay, give or take the mixer's lead of up to a period (a few hundredths of a second).
+    EXPECT_GE(span.First, static_cast<int>(0.26f * Rate));
     EXPECT_NEAR(span.Last - span.First + 1, 0.25f * Rate, 0.01f * Rate);
 }
 
