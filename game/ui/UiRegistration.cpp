@@ -1,11 +1,13 @@
 #include "game/ui/UiRegistration.h"
 
 #include "engine/data/Registry.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/RegisterTypes.h"
 #include "game/ui/ABCanvasFader.h"
 #include "game/ui/ABCurveRotatorZ.h"
 #include "game/ui/EventSystemCreator.h"
 #include "game/ui/LevelProgressBarSingle.h"
+#include "game/ui/PauseTweenersOnState.h"
 #include "game/ui/ProgressBarMultiSegmentUI.h"
 #include "game/ui/ProgressBarSegment.h"
 #include "game/ui/ProgressBarUI.h"
@@ -17,6 +19,7 @@ namespace UI {
 
 void RegisterTypes() {
     Engine::UI::RegisterTypes();
+    Engine::Tween::RegisterTypes();
     using Engine::Data::Registry;
     Registry::RegisterComponent<ABCurveRotatorZ>("ABCurveRotatorZ");
     Registry::RegisterComponent<ABCanvasFader>("ABCanvasFader");
@@ -28,6 +31,7 @@ void RegisterTypes() {
     Registry::RegisterComponent<LevelProgressBarSingle>("LevelProgressBarSingle");
     Registry::RegisterComponent<ProgressBarSegment>("ProgressBarSegment");
     Registry::RegisterComponent<ProgressBarMultiSegmentUI>("ProgressBarMultiSegmentUI");
+    Registry::RegisterComponent<PauseTweenersOnState>("PauseTweenersOnState");
 }
 
 } // namespace UI
