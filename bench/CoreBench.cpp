@@ -6,7 +6,6 @@
 #include "game/core/UpdateSystemExt.h"
 
 #include <benchmark/benchmark.h>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,8 +26,9 @@ void BM_StreamPublish(benchmark::State& state) {
         stream.Publish(1);
     }
     state.counters["allocs"] = static_cast<double>(Bench::AllocationCount() - before);
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * subscribers),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * subscribers),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(g_sink);
 }
 BENCHMARK(BM_StreamPublish)->Arg(1)->Arg(10)->Arg(100);
@@ -44,8 +44,9 @@ void BM_VectorOfCallbacks(benchmark::State& state) {
             cb(1);
         }
     }
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * subscribers),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * subscribers),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(g_sink);
 }
 BENCHMARK(BM_VectorOfCallbacks)->Arg(1)->Arg(10)->Arg(100);
@@ -79,8 +80,9 @@ void BM_UpdatePass(benchmark::State& state) {
         UpdateSys::UpdateSystem::RunFrame(0.016f);
     }
     state.counters["allocs"] = static_cast<double>(Bench::AllocationCount() - before);
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * PassSize),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * PassSize),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     elements.clear();
     UpdateSys::UpdateSystem::Reset();
 }
@@ -97,8 +99,9 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * PassSize),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * PassSize),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop);
 

@@ -38,7 +38,8 @@ void TickUpdateSystem::RunPass(float dt) {
         if (remaining <= 0.0f) {
             e->OnSystemTickUpdate(dt);
             // The overshoot is dropped, not carried into the next interval.
-            remaining = e->UpdateTickRate() + Engine::Random::Range(DistributionMinRange, DistributionMaxRange);
+            remaining =
+                e->UpdateTickRate() + Engine::Random::Range(DistributionMinRange, DistributionMaxRange);
         }
         e->TimeBeforeTickUpdate(remaining);
     });
@@ -49,17 +50,24 @@ void TickUpdateSystem::Init() {
         return;
     }
     S().Initialized = true;
-    Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update, [] { RunPass(Engine::Time::DeltaTime()); });
+    Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update,
+                                               [] { RunPass(Engine::Time::DeltaTime()); });
 }
 
-bool TickUpdateSystem::IsInitialized() { return S().Initialized; }
-int TickUpdateSystem::Count() { return static_cast<int>(S().Tick.Members.Count()); }
+bool TickUpdateSystem::IsInitialized() {
+    return S().Initialized;
+}
+int TickUpdateSystem::Count() {
+    return static_cast<int>(S().Tick.Members.Count());
+}
 
 void TickUpdateSystem::Reset() {
     S().Tick.Clear();
     S().Initialized = false;
 }
 
-void TickUpdateSystem::Forget(IAnyUpdatable* e) { S().Tick.Forget(e); }
+void TickUpdateSystem::Forget(IAnyUpdatable* e) {
+    S().Tick.Forget(e);
+}
 
 } // namespace UpdateSys

@@ -32,7 +32,6 @@ constexpr std::string_view LatePrefix = "[LateUpdate] Unhandled ex:: ";
 
 } // namespace
 
-
 IAnyUpdatable::~IAnyUpdatable() {
     if (_registrations != 0) {
         UpdateSystem::Forget(this);
@@ -101,12 +100,22 @@ void UpdateSystem::Init() {
     StartEndless(Engine::Phase::Late, [] { RunLate(Engine::Time::DeltaTime()); });
 }
 
-bool UpdateSystem::IsInitialized() { return S().Initialized; }
+bool UpdateSystem::IsInitialized() {
+    return S().Initialized;
+}
 
-int UpdateSystem::UpdateCount() { return static_cast<int>(S().Update.Members.Count()); }
-int UpdateSystem::SecondUpdateCount() { return static_cast<int>(S().Second.Members.Count()); }
-int UpdateSystem::FixedUpdateCount() { return static_cast<int>(S().Fixed.Members.Count()); }
-int UpdateSystem::LateUpdateCount() { return static_cast<int>(S().Late.Members.Count()); }
+int UpdateSystem::UpdateCount() {
+    return static_cast<int>(S().Update.Members.Count());
+}
+int UpdateSystem::SecondUpdateCount() {
+    return static_cast<int>(S().Second.Members.Count());
+}
+int UpdateSystem::FixedUpdateCount() {
+    return static_cast<int>(S().Fixed.Members.Count());
+}
+int UpdateSystem::LateUpdateCount() {
+    return static_cast<int>(S().Late.Members.Count());
+}
 
 void UpdateSystem::Reset() {
     S().Update.Clear();

@@ -4,7 +4,6 @@
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <vector>
 

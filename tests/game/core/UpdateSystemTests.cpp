@@ -2,9 +2,8 @@
 #include "game/core/UpdateSystemExt.h"
 #include "tests/support/TestLog.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
