@@ -1,6 +1,7 @@
 #include "engine/navigation/Crowd.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SlotPool.h"
 #include "engine/navigation/NavMeshImpl.h"
 
 #include <DetourCommon.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
-#include <vector>
 
 namespace Engine::Navigation {
 
@@ -26,8 +26,6 @@ struct CrowdDeleter {
 };
 
 struct AgentSlot {
-    std::uint32_t Generation = 1;
-    bool Alive = false;
     AgentDef Def;
     int CrowdIndex = -1;
     glm::vec3 Position{0.0f};
@@ -55,20 +53,12 @@ float WrapAngle(float a) {
 struct Crowd::Impl {
     NavMesh& Mesh;
     std::unique_ptr<dtCrowd, CrowdDeleter> Detour;
-    std::vector<AgentSlot> Slots;
-    std::vector<std::uint32_t> FreeSlots;
+    SlotPool<AgentSlot, AgentHandle> Agents;
     float MaxAgentRadius;
-    int Count = 0;
 
     Impl(NavMesh& mesh, float maxRadius) : Mesh(mesh), MaxAgentRadius(maxRadius) {}
 
-    AgentSlot* Find(AgentHandle h) {
-        if (h.Index >= Slots.size()) {
-            return nullptr;
-        }
-        AgentSlot& slot = Slots[h.Index];
-        return slot.Alive && slot.Generation == h.Generation ? &slot : nullptr;
-    }
+    AgentSlot* Find(AgentHandle h) { return Agents.Get(h); }
 
     dtCrowdAgentParams ParamsOf(const AgentDef& def) const {
         dtCrowdAgentParams p{};
@@ -164,41 +154,26 @@ Crowd::Crowd(NavMesh& mesh, int maxAgents, float maxAgentRadius)
     if (!_impl->Detour->init(std::max(maxAgents, 1), maxAgentRadius, mesh.Internals().Mesh.get())) {
         Log::Error("Navigation crowd could not be set up for {} agents", maxAgents);
     }
-    _impl->Slots.reserve(static_cast<std::size_t>(std::max(maxAgents, 1)));
+    _impl->Agents.Reserve(static_cast<std::size_t>(std::max(maxAgents, 1)));
 }
 
 Crowd::~Crowd() = default;
 
 AgentHandle Crowd::CreateAgent(const AgentDef& def) {
     Impl& impl = *_impl;
-    std::uint32_t index;
-    if (!impl.FreeSlots.empty()) {
-        index = impl.FreeSlots.back();
-        impl.FreeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(impl.Slots.size());
-        impl.Slots.emplace_back();
-    }
-    AgentSlot& slot = impl.Slots[index];
-    slot.Alive = true;
+    const AgentHandle handle = impl.Agents.Emplace();
+    AgentSlot& slot = impl.Agents.At(handle.Index);
     slot.Def = def;
     slot.Position = def.Position;
-    slot.Yaw = 0.0f;
-    slot.HasDestination = false;
-    slot.Stopped = false;
-    slot.CrowdIndex = -1;
     if (def.Enabled) {
         impl.Join(slot);
         if (slot.CrowdIndex < 0) {
             Log::Error("Navigation agent not created: the crowd is full");
-            slot.Alive = false;
-            ++slot.Generation;
-            impl.FreeSlots.push_back(index);
+            impl.Agents.Remove(handle);
             return {};
         }
     }
-    ++impl.Count;
-    return {index, slot.Generation};
+    return handle;
 }
 
 void Crowd::DestroyAgent(AgentHandle agent) {
@@ -207,17 +182,14 @@ void Crowd::DestroyAgent(AgentHandle agent) {
         return;
     }
     _impl->Leave(*slot);
-    slot->Alive = false;
-    ++slot->Generation;
-    _impl->FreeSlots.push_back(agent.Index);
-    --_impl->Count;
+    _impl->Agents.Remove(agent);
 }
 
 bool Crowd::IsValid(AgentHandle agent) const {
     return _impl->Find(agent) != nullptr;
 }
 int Crowd::AgentCount() const {
-    return _impl->Count;
+    return _impl->Agents.Count();
 }
 
 void Crowd::Update(float dt) {
@@ -226,9 +198,9 @@ void Crowd::Update(float dt) {
         return;
     }
     impl.Detour->update(dt, nullptr);
-    for (AgentSlot& slot : impl.Slots) {
-        if (!slot.Alive || slot.CrowdIndex < 0) {
-            continue;
+    impl.Agents.ForEach([&](AgentHandle, AgentSlot& slot) {
+        if (slot.CrowdIndex < 0) {
+            return;
         }
         const dtCrowdAgent* agent = impl.Detour->getAgent(slot.CrowdIndex);
         slot.Position = ToGlm(agent->npos);
@@ -244,7 +216,7 @@ void Crowd::Update(float dt) {
             const float delta = WrapAngle(wanted - slot.Yaw);
             slot.Yaw = WrapAngle(slot.Yaw + std::clamp(delta, -step, step));
         }
-    }
+    });
 }
 
 bool Crowd::SetDestination(AgentHandle agent, glm::vec3 destination) {

@@ -91,8 +91,8 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodySlot& body) {
     }
     for (std::uint32_t joint : body.Joints) {
         JointSlot& slot = Joints.At(joint);
-        const BodySlot* a = Bodies.Find(slot.BodyA);
-        const BodySlot* b = Bodies.Find(slot.BodyB);
+        const BodySlot* a = Bodies.Get(slot.BodyA);
+        const BodySlot* b = Bodies.Get(slot.BodyB);
         const bool bothIn =
             (a != nullptr && a->InWorld) && (slot.BodyB.IsNull() || (b != nullptr && b->InWorld));
         if (!slot.InWorld && bothIn) {
@@ -159,7 +159,7 @@ void PhysicsWorld::Impl::UpdateBodyTriggers(const BodySlot& body) {
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
     Impl& impl = *_impl;
-    const BodyHandle handle = impl.Bodies.Create();
+    const BodyHandle handle = impl.Bodies.Emplace();
     BodySlot& body = impl.Bodies.At(handle.Index);
     body.Mass = SaneMass(def.Mass);
     body.IsKinematic = def.IsKinematic;
@@ -192,7 +192,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
 
 void PhysicsWorld::DestroyBody(BodyHandle handle) {
     Impl& impl = *_impl;
-    BodySlot* body = impl.Bodies.Find(handle);
+    BodySlot* body = impl.Bodies.Get(handle);
     if (body == nullptr) {
         return;
     }
@@ -204,17 +204,17 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
         ColliderSlot& collider = impl.Colliders.At(index);
         impl.ForgetPairsOf(impl.Colliders.HandleOf(index));
         impl.RemoveColliderObject(collider);
-        impl.Colliders.Free(index);
+        impl.Colliders.RemoveAt(index);
     }
-    impl.Bodies.Free(handle.Index);
+    impl.Bodies.RemoveAt(handle.Index);
 }
 
 bool PhysicsWorld::IsValid(BodyHandle body) const {
-    return _impl->Bodies.Find(body) != nullptr;
+    return _impl->Bodies.Get(body) != nullptr;
 }
 
 void PhysicsWorld::SetBodyEnabled(BodyHandle handle, bool enabled) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr || body->Enabled == enabled) {
         return;
     }
@@ -233,17 +233,17 @@ void PhysicsWorld::SetBodyEnabled(BodyHandle handle, bool enabled) {
 }
 
 bool PhysicsWorld::IsBodyEnabled(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr && body->Enabled;
 }
 
 Pose PhysicsWorld::BodyPose(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr ? ToPose(body->Rigid->getWorldTransform()) : Pose{};
 }
 
 void PhysicsWorld::SetBodyPose(BodyHandle handle, const Pose& pose) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr) {
         return;
     }
@@ -261,7 +261,7 @@ void PhysicsWorld::SetBodyPose(BodyHandle handle, const Pose& pose) {
 }
 
 void PhysicsWorld::MoveBodyTo(BodyHandle handle, const Pose& pose) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr) {
         return;
     }
@@ -273,12 +273,12 @@ void PhysicsWorld::MoveBodyTo(BodyHandle handle, const Pose& pose) {
 }
 
 float PhysicsWorld::Mass(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr ? body->Mass : 0.0f;
 }
 
 void PhysicsWorld::SetMass(BodyHandle handle, float mass) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr) {
         return;
     }
@@ -287,12 +287,12 @@ void PhysicsWorld::SetMass(BodyHandle handle, float mass) {
 }
 
 bool PhysicsWorld::IsKinematic(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr && body->IsKinematic;
 }
 
 void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr || body->IsKinematic == kinematic) {
         return;
     }
@@ -309,12 +309,12 @@ void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
 }
 
 bool PhysicsWorld::UsesGravity(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr && body->UseGravity;
 }
 
 void PhysicsWorld::SetUseGravity(BodyHandle handle, bool useGravity) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr) {
         return;
     }
@@ -326,7 +326,7 @@ void PhysicsWorld::SetUseGravity(BodyHandle handle, bool useGravity) {
 }
 
 void PhysicsWorld::SetDrag(BodyHandle handle, float drag, float angularDrag) {
-    BodySlot* body = _impl->Bodies.Find(handle);
+    BodySlot* body = _impl->Bodies.Get(handle);
     if (body == nullptr) {
         return;
     }
@@ -336,24 +336,24 @@ void PhysicsWorld::SetDrag(BodyHandle handle, float drag, float angularDrag) {
 }
 
 void PhysicsWorld::SetFreezeRotation(BodyHandle handle, glm::bvec3 freeze) {
-    if (BodySlot* body = _impl->Bodies.Find(handle)) {
+    if (BodySlot* body = _impl->Bodies.Get(handle)) {
         body->Rigid->setAngularFactor(Factor(freeze));
     }
 }
 
 void PhysicsWorld::SetFreezePosition(BodyHandle handle, glm::bvec3 freeze) {
-    if (BodySlot* body = _impl->Bodies.Find(handle)) {
+    if (BodySlot* body = _impl->Bodies.Get(handle)) {
         body->Rigid->setLinearFactor(Factor(freeze));
     }
 }
 
 bool PhysicsWorld::IsSleeping(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr && body->Rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::WakeUp(BodyHandle handle) {
-    if (BodySlot* body = _impl->Bodies.Find(handle); body != nullptr && !body->IsKinematic) {
+    if (BodySlot* body = _impl->Bodies.Get(handle); body != nullptr && !body->IsKinematic) {
         body->Rigid->activate(true);
     }
 }

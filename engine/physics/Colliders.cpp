@@ -115,7 +115,7 @@ btTransform PhysicsWorld::Impl::ColliderLocalTransform(const ColliderSlot& c) co
 }
 
 btTransform PhysicsWorld::Impl::ColliderWorldTransform(const ColliderSlot& c) const {
-    if (const BodySlot* body = Bodies.Find(c.Body)) {
+    if (const BodySlot* body = Bodies.Get(c.Body)) {
         return body->Rigid->getWorldTransform() * ColliderLocalTransform(c);
     }
     return ColliderLocalTransform(c);
@@ -130,7 +130,7 @@ void PhysicsWorld::Impl::RemoveColliderObject(ColliderSlot& c) {
 
 void PhysicsWorld::Impl::SyncColliderObject(std::uint32_t colliderIndex) {
     ColliderSlot& c = Colliders.At(colliderIndex);
-    const BodySlot* body = Bodies.Find(c.Body);
+    const BodySlot* body = Bodies.Get(c.Body);
     const bool needsObject = c.IsTrigger || body == nullptr;
     if (!needsObject) {
         RemoveColliderObject(c);
@@ -181,7 +181,7 @@ void PhysicsWorld::Impl::DetachFromBody(std::uint32_t colliderIndex) {
     ColliderSlot& c = Colliders.At(colliderIndex);
     const BodyHandle bodyHandle = c.Body;
     c.Body = {};
-    BodySlot* body = Bodies.Find(bodyHandle);
+    BodySlot* body = Bodies.Get(bodyHandle);
     if (body == nullptr) {
         return;
     }
@@ -197,11 +197,11 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDef& def) {
         Log::Error("Physics: collider not created: {}", problem);
         return {};
     }
-    if (!def.Body.IsNull() && impl.Bodies.Find(def.Body) == nullptr) {
+    if (!def.Body.IsNull() && impl.Bodies.Get(def.Body) == nullptr) {
         Log::Error("Physics: collider not created: its body no longer exists");
         return {};
     }
-    const ColliderHandle handle = impl.Colliders.Create();
+    const ColliderHandle handle = impl.Colliders.Emplace();
     ColliderSlot& c = impl.Colliders.At(handle.Index);
     c.Shape = def.Shape;
     c.HalfExtents = def.HalfExtents;
@@ -221,7 +221,7 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDef& def) {
         c.MeshIndices.assign(def.Indices.begin(), def.Indices.end());
     }
     impl.BuildShape(handle.Index);
-    if (BodySlot* body = impl.Bodies.Find(def.Body)) {
+    if (BodySlot* body = impl.Bodies.Get(def.Body)) {
         body->Colliders.push_back(handle.Index);
         if (!c.IsTrigger) {
             impl.RebuildBodyShape(def.Body.Index);
@@ -233,23 +233,23 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDef& def) {
 
 void PhysicsWorld::DestroyCollider(ColliderHandle handle) {
     Impl& impl = *_impl;
-    ColliderSlot* c = impl.Colliders.Find(handle);
+    ColliderSlot* c = impl.Colliders.Get(handle);
     if (c == nullptr) {
         return;
     }
     impl.ForgetPairsOf(handle);
     impl.RemoveColliderObject(*c);
     impl.DetachFromBody(handle.Index);
-    impl.Colliders.Free(handle.Index);
+    impl.Colliders.RemoveAt(handle.Index);
 }
 
 bool PhysicsWorld::IsValid(ColliderHandle collider) const {
-    return _impl->Colliders.Find(collider) != nullptr;
+    return _impl->Colliders.Get(collider) != nullptr;
 }
 
 void PhysicsWorld::SetColliderEnabled(ColliderHandle handle, bool enabled) {
     Impl& impl = *_impl;
-    ColliderSlot* c = impl.Colliders.Find(handle);
+    ColliderSlot* c = impl.Colliders.Get(handle);
     if (c == nullptr || c->Enabled == enabled) {
         return;
     }
@@ -265,32 +265,32 @@ void PhysicsWorld::SetColliderEnabled(ColliderHandle handle, bool enabled) {
 }
 
 bool PhysicsWorld::IsColliderEnabled(ColliderHandle handle) const {
-    const ColliderSlot* c = _impl->Colliders.Find(handle);
+    const ColliderSlot* c = _impl->Colliders.Get(handle);
     return c != nullptr && c->Enabled;
 }
 
 bool PhysicsWorld::IsTrigger(ColliderHandle handle) const {
-    const ColliderSlot* c = _impl->Colliders.Find(handle);
+    const ColliderSlot* c = _impl->Colliders.Get(handle);
     return c != nullptr && c->IsTrigger;
 }
 
 UserId PhysicsWorld::ColliderUser(ColliderHandle handle) const {
-    const ColliderSlot* c = _impl->Colliders.Find(handle);
+    const ColliderSlot* c = _impl->Colliders.Get(handle);
     return c != nullptr ? c->User : 0;
 }
 
 int PhysicsWorld::ColliderLayer(ColliderHandle handle) const {
-    const ColliderSlot* c = _impl->Colliders.Find(handle);
+    const ColliderSlot* c = _impl->Colliders.Get(handle);
     return c != nullptr ? c->Layer : -1;
 }
 
 void PhysicsWorld::SetColliderLayer(ColliderHandle handle, int layer) {
-    ColliderSlot* c = _impl->Colliders.Find(handle);
+    ColliderSlot* c = _impl->Colliders.Get(handle);
     if (c == nullptr || layer < 0 || layer >= LayerCount) {
         return;
     }
     c->Layer = layer;
-    if (BodySlot* body = _impl->Bodies.Find(c->Body)) {
+    if (BodySlot* body = _impl->Bodies.Get(c->Body)) {
         body->SolidLayers = 0;
         for (std::uint32_t index : body->Colliders) {
             const ColliderSlot& other = _impl->Colliders.At(index);
@@ -302,17 +302,17 @@ void PhysicsWorld::SetColliderLayer(ColliderHandle handle, int layer) {
 }
 
 BodyHandle PhysicsWorld::ColliderBody(ColliderHandle handle) const {
-    const ColliderSlot* c = _impl->Colliders.Find(handle);
+    const ColliderSlot* c = _impl->Colliders.Get(handle);
     return c != nullptr ? c->Body : BodyHandle{};
 }
 
 void PhysicsWorld::AttachCollider(ColliderHandle handle, BodyHandle bodyHandle, const Pose& placement) {
     Impl& impl = *_impl;
-    ColliderSlot* c = impl.Colliders.Find(handle);
+    ColliderSlot* c = impl.Colliders.Get(handle);
     if (c == nullptr) {
         return;
     }
-    BodySlot* body = impl.Bodies.Find(bodyHandle);
+    BodySlot* body = impl.Bodies.Get(bodyHandle);
     if (body != nullptr && c->Shape == ColliderShape::TriangleMesh) {
         Log::Error("Physics: a triangle mesh collider can't join a body; it stays static");
         return;
@@ -332,12 +332,12 @@ void PhysicsWorld::AttachCollider(ColliderHandle handle, BodyHandle bodyHandle, 
 
 void PhysicsWorld::SetColliderPlacement(ColliderHandle handle, const Pose& placement) {
     Impl& impl = *_impl;
-    ColliderSlot* c = impl.Colliders.Find(handle);
+    ColliderSlot* c = impl.Colliders.Get(handle);
     if (c == nullptr) {
         return;
     }
     c->Placement = placement;
-    BodySlot* body = impl.Bodies.Find(c->Body);
+    BodySlot* body = impl.Bodies.Get(c->Body);
     if (body != nullptr && !c->IsTrigger) {
         btCompoundShape& compound = *body->Compound;
         for (int i = 0; i < compound.getNumChildShapes(); ++i) {
@@ -355,12 +355,12 @@ void PhysicsWorld::SetColliderPlacement(ColliderHandle handle, const Pose& place
 
 void PhysicsWorld::SetColliderScale(ColliderHandle handle, glm::vec3 scale) {
     Impl& impl = *_impl;
-    ColliderSlot* c = impl.Colliders.Find(handle);
+    ColliderSlot* c = impl.Colliders.Get(handle);
     if (c == nullptr || c->Scale == scale) {
         return;
     }
     c->Scale = scale;
-    BodySlot* body = impl.Bodies.Find(c->Body);
+    BodySlot* body = impl.Bodies.Get(c->Body);
     const bool inCompound = body != nullptr && !c->IsTrigger;
     // The old shape may still sit in a compound; take it out before it is replaced.
     if (inCompound) {
@@ -376,11 +376,11 @@ void PhysicsWorld::SetColliderScale(ColliderHandle handle, glm::vec3 scale) {
 }
 
 Pose PhysicsWorld::ColliderWorldPose(ColliderHandle handle) const {
-    const ColliderSlot* c = _impl->Colliders.Find(handle);
+    const ColliderSlot* c = _impl->Colliders.Get(handle);
     if (c == nullptr) {
         return {};
     }
-    if (const BodySlot* body = _impl->Bodies.Find(c->Body)) {
+    if (const BodySlot* body = _impl->Bodies.Get(c->Body)) {
         return ToPose(body->Rigid->getWorldTransform() * ToBt(c->Placement));
     }
     return c->Placement;

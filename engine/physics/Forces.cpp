@@ -17,14 +17,14 @@ btVector3 WorldInertiaTimes(const btRigidBody& rigid, const btVector3& v) {
 }
 
 BodySlot* Dynamic(PhysicsWorld::Impl& impl, BodyHandle handle) {
-    BodySlot* body = impl.Bodies.Find(handle);
+    BodySlot* body = impl.Bodies.Get(handle);
     return body != nullptr && !body->IsKinematic ? body : nullptr;
 }
 
 } // namespace
 
 glm::vec3 PhysicsWorld::Velocity(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr ? ToGlm(body->Rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
@@ -36,7 +36,7 @@ void PhysicsWorld::SetVelocity(BodyHandle handle, glm::vec3 velocity) {
 }
 
 glm::vec3 PhysicsWorld::AngularVelocity(BodyHandle handle) const {
-    const BodySlot* body = _impl->Bodies.Find(handle);
+    const BodySlot* body = _impl->Bodies.Get(handle);
     return body != nullptr ? ToGlm(body->Rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 

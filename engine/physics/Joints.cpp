@@ -40,8 +40,8 @@ void ApplyHingeLimits(btHingeConstraint& hinge, float minDegrees, float maxDegre
 
 JointHandle PhysicsWorld::CreateJoint(const JointDef& def) {
     Impl& impl = *_impl;
-    BodySlot* a = impl.Bodies.Find(def.BodyA);
-    BodySlot* b = impl.Bodies.Find(def.BodyB);
+    BodySlot* a = impl.Bodies.Get(def.BodyA);
+    BodySlot* b = impl.Bodies.Get(def.BodyB);
     if (a == nullptr || (!def.BodyB.IsNull() && b == nullptr) || def.BodyA == def.BodyB) {
         Log::Error(
             "Physics: joint not created: it needs a live body A and either no body B or another live one");
@@ -70,7 +70,7 @@ JointHandle PhysicsWorld::CreateJoint(const JointDef& def) {
     }
     }
 
-    const JointHandle handle = impl.Joints.Create();
+    const JointHandle handle = impl.Joints.Emplace();
     JointSlot& joint = impl.Joints.At(handle.Index);
     joint.Kind = def.Kind;
     joint.Constraint = std::move(constraint);
@@ -94,28 +94,28 @@ void PhysicsWorld::Impl::DestroyJointAt(std::uint32_t jointIndex) {
         World->removeConstraint(joint.Constraint.get());
     }
     for (BodyHandle handle : {joint.BodyA, joint.BodyB}) {
-        if (BodySlot* body = Bodies.Find(handle)) {
+        if (BodySlot* body = Bodies.Get(handle)) {
             std::erase(body->Joints, jointIndex);
             if (!body->IsKinematic) {
                 body->Rigid->activate(true);
             }
         }
     }
-    Joints.Free(jointIndex);
+    Joints.RemoveAt(jointIndex);
 }
 
 void PhysicsWorld::DestroyJoint(JointHandle handle) {
-    if (_impl->Joints.Find(handle) != nullptr) {
+    if (_impl->Joints.Get(handle) != nullptr) {
         _impl->DestroyJointAt(handle.Index);
     }
 }
 
 bool PhysicsWorld::IsValid(JointHandle joint) const {
-    return _impl->Joints.Find(joint) != nullptr;
+    return _impl->Joints.Get(joint) != nullptr;
 }
 
 void PhysicsWorld::SetHingeLimits(JointHandle handle, float minAngleDegrees, float maxAngleDegrees) {
-    JointSlot* joint = _impl->Joints.Find(handle);
+    JointSlot* joint = _impl->Joints.Get(handle);
     if (joint != nullptr && joint->Kind == JointKind::Hinge) {
         ApplyHingeLimits(static_cast<btHingeConstraint&>(*joint->Constraint), minAngleDegrees,
                          maxAngleDegrees);
@@ -124,7 +124,7 @@ void PhysicsWorld::SetHingeLimits(JointHandle handle, float minAngleDegrees, flo
 
 void PhysicsWorld::SetConeTwistLimits(JointHandle handle, float swing1Degrees, float swing2Degrees,
                                       float twistDegrees) {
-    JointSlot* joint = _impl->Joints.Find(handle);
+    JointSlot* joint = _impl->Joints.Get(handle);
     if (joint != nullptr && joint->Kind == JointKind::ConeTwist) {
         static_cast<btConeTwistConstraint&>(*joint->Constraint)
             .setLimit(Radians(swing1Degrees), Radians(swing2Degrees), Radians(twistDegrees));
@@ -132,7 +132,7 @@ void PhysicsWorld::SetConeTwistLimits(JointHandle handle, float swing1Degrees, f
 }
 
 float PhysicsWorld::HingeAngle(JointHandle handle) const {
-    JointSlot* joint = const_cast<Impl&>(*_impl).Joints.Find(handle);
+    JointSlot* joint = const_cast<Impl&>(*_impl).Joints.Get(handle);
     if (joint == nullptr || joint->Kind != JointKind::Hinge) {
         return 0.0f;
     }

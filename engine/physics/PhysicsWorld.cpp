@@ -139,11 +139,7 @@ void PhysicsWorld::SetFixedStep(float seconds) {
     }
     _impl->Settings.FixedStep = seconds;
     // Drag is converted to Bullet's damping for one step length.
-    for (std::uint32_t i = 0; i < _impl->Bodies.Capacity(); ++i) {
-        if (_impl->Bodies.IsAlive(i)) {
-            _impl->ApplyDamping(_impl->Bodies.At(i));
-        }
-    }
+    _impl->Bodies.ForEach([&](BodyHandle, BodySlot& body) { _impl->ApplyDamping(body); });
 }
 
 CollisionLayers& PhysicsWorld::Layers() {
@@ -155,11 +151,11 @@ const CollisionLayers& PhysicsWorld::Layers() const {
 
 void PhysicsWorld::Step() {
     Impl& impl = *_impl;
-    for (std::uint32_t i = 0; i < impl.Bodies.Capacity(); ++i) {
-        if (impl.Bodies.IsAlive(i) && impl.Bodies.At(i).InWorld) {
-            impl.UpdateBodyTriggers(impl.Bodies.At(i));
+    impl.Bodies.ForEach([&](BodyHandle, BodySlot& body) {
+        if (body.InWorld) {
+            impl.UpdateBodyTriggers(body);
         }
-    }
+    });
     const float h = impl.Settings.FixedStep;
     impl.World->stepSimulation(h, 0, h);
     impl.GatherPairs();
@@ -174,10 +170,10 @@ std::span<const ContactEvent> PhysicsWorld::ContactEvents() const {
 }
 
 int PhysicsWorld::BodyCount() const {
-    return _impl->Bodies.AliveCount();
+    return _impl->Bodies.Count();
 }
 int PhysicsWorld::ColliderCount() const {
-    return _impl->Colliders.AliveCount();
+    return _impl->Colliders.Count();
 }
 
 } // namespace Engine::Physics

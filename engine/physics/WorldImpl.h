@@ -1,7 +1,7 @@
 #pragma once
 // Internal to engine_physics: the Bullet side of PhysicsWorld. Never included by public headers.
+#include "engine/core/SlotPool.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SlotPool.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
@@ -97,9 +97,9 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> World;
     std::unique_ptr<btOverlapFilterCallback> Filter;
 
-    SlotPool<BodySlot, BodyTag> Bodies;
-    SlotPool<ColliderSlot, ColliderTag> Colliders;
-    SlotPool<JointSlot, JointTag> Joints;
+    SlotPool<BodySlot, BodyHandle> Bodies;
+    SlotPool<ColliderSlot, ColliderHandle> Colliders;
+    SlotPool<JointSlot, JointHandle> Joints;
 
     std::vector<TouchingPair> CurrentPairs;
     std::vector<TouchingPair> PreviousPairs;

@@ -7,11 +7,12 @@
 // What to draw each frame is handed over as DrawItems (meshes with their placement); lines and
 // particle systems are drawn when enabled/alive. Pointers returned by the Get functions are valid
 // until the next Create of the same kind.
+#include "engine/core/SlotPool.h"
+#include "engine/render/Handles.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SlotPool.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>
