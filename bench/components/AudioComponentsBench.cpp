@@ -24,6 +24,7 @@ void BM_AudioComponentsFrame(benchmark::State& state) {
     });
     state.counters["playing_sources"] = audio.PlayingSources();
     state.counters["pooled_in_use"] = audio.PooledInUse();
+    state.counters["pool_size"] = audio.PoolSize();
     Engine::World::Reset();
 }
 BENCHMARK(BM_AudioComponentsFrame)->Unit(benchmark::kMicrosecond);

@@ -166,6 +166,13 @@ int AudioRig::PooledInUse() const {
     return pool != nullptr ? pool->InUseElements().Count() : 0;
 }
 
+int AudioRig::PoolSize() const {
+    const Pooling::AutoPooler* pooler = Pooling::PoolingExt::GetAutoPooler();
+    const Pooling::GenericPool* pool =
+        pooler != nullptr ? pooler->FindPool(pooler->AudioObjectPrefab) : nullptr;
+    return pool != nullptr ? pool->InUseElements().Count() + pool->AvailableElementsCount() : 0;
+}
+
 // --- interface -------------------------------------------------------------------------------------
 
 void UiRig::Install() {

@@ -44,7 +44,7 @@ class AudioEvent;
 namespace ComponentBench {
 
 constexpr float FrameDt = 1.0f / 60.0f;
-constexpr int WarmUpFrames = 300;
+constexpr int WarmUpFrames = 600;
 
 // A fresh world with every component type registered, the update systems started and the asset
 // root set to the shipped assets.
@@ -63,6 +63,8 @@ public:
     void Frame(int frame);
     int PlayingSources() const;
     int PooledInUse() const;
+    // In use and available: the pool's high-water mark.
+    int PoolSize() const;
 
 private:
     std::vector<Engine::GameObject*> _emitters;

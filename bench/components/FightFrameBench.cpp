@@ -40,6 +40,7 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["off_balance"] = characters.OffBalance();
     state.counters["particles"] = characters.Particles();
     state.counters["pooled_in_use"] = audio.PooledInUse();
+    state.counters["pool_size"] = audio.PoolSize();
     state.counters["clicks"] = ui.Clicks();
     state.counters["walking_agents"] = physics.WalkingAgents();
     Engine::World::Reset();
