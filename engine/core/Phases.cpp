@@ -1,7 +1,5 @@
 #include "engine/core/Phases.h"
 
-#include "engine/core/Time.h"
-
 #include <array>
 #include <deque>
 
@@ -48,22 +46,5 @@ void Reset() {
 }
 
 } // namespace MainThreadDispatcher
-
-int FrameDriver::Step(float unscaledDelta) {
-    Time::BeginFrame(unscaledDelta);
-    _accumulator += Time::DeltaTime();
-    int steps = 0;
-    const double fixed = Time::FixedDeltaTime() * Time::TimeScale();
-    while (fixed > 0.0 && _accumulator + 1e-9 >= fixed) {
-        _accumulator -= fixed;
-        Time::BeginFixedStep();
-        MainThreadDispatcher::Run(Phase::FixedStep);
-        Time::EndFixedStep();
-        ++steps;
-    }
-    MainThreadDispatcher::Run(Phase::Update);
-    MainThreadDispatcher::Run(Phase::Late);
-    return steps;
-}
 
 } // namespace Engine

@@ -18,16 +18,4 @@ void Reset();
 
 } // namespace MainThreadDispatcher
 
-// Drives the phases from a frame delta: the fixed steps the accumulated time allows, then the
-// per-frame and late phases. The application loop wraps this with component calls and rendering.
-class FrameDriver {
-public:
-    // Returns the number of fixed steps run.
-    int Step(float unscaledDelta);
-    void Reset() { _accumulator = 0.0; }
-
-private:
-    double _accumulator = 0.0;
-};
-
 } // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 // A showcase of every material, lines and particles, built straight into a render world. The demo
-// scene and the screenshot checks use it until scenes can hold renderers themselves.
+// scene and the screenshot checks use it to exercise the renderer without any scene objects.
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 

@@ -1,23 +1,18 @@
 #include "engine/core/Phases.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-class FrameDriverTest : public testing::Test {
+class FramePhaseTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Engine::MainThreadDispatcher::Reset();
-        Engine::Time::Reset();
-    }
-    void TearDown() override {
-        Engine::MainThreadDispatcher::Reset();
-        Engine::Time::Reset();
-    }
+    void SetUp() override { Engine::World::Reset(); }
+    void TearDown() override { Engine::World::Reset(); }
 };
 
-TEST_F(FrameDriverTest, RunsFixedStepsThenUpdateThenLate) {
+TEST_F(FramePhaseTest, RunsFixedStepsThenUpdateThenLate) {
     std::vector<std::string> order;
     using Engine::MainThreadDispatcher::StartEndless;
     StartEndless(Engine::Phase::Late, [&] { order.push_back("late"); });
@@ -26,23 +21,23 @@ TEST_F(FrameDriverTest, RunsFixedStepsThenUpdateThenLate) {
         order.push_back("fixed");
         EXPECT_FLOAT_EQ(Engine::Time::DeltaTime(), 0.02f);
     });
-    Engine::FrameDriver driver;
-    EXPECT_EQ(driver.Step(0.05f), 2); // 0.05 s holds two 0.02 s steps, 0.01 s carries over
+    Engine::World::Step(0.05f); // 0.05 s holds two 0.02 s steps, 0.01 s carries over
     EXPECT_EQ(order, (std::vector<std::string>{"fixed", "fixed", "update", "late"}));
-    EXPECT_EQ(driver.Step(0.01f), 1);
+    order.clear();
+    Engine::World::Step(0.01f);
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "late"}));
 }
 
-TEST_F(FrameDriverTest, FrameDeltaIsCappedAndScaled) {
+TEST_F(FramePhaseTest, FrameDeltaIsCappedAndScaled) {
     Engine::Time::SetMaximumDeltaTime(0.1f);
     Engine::Time::SetTimeScale(0.5f);
-    Engine::FrameDriver driver;
-    driver.Step(1.0f);
+    Engine::World::Step(1.0f);
     EXPECT_FLOAT_EQ(Engine::Time::UnscaledDeltaTime(), 0.1f);
     EXPECT_FLOAT_EQ(Engine::Time::DeltaTime(), 0.05f);
     EXPECT_EQ(Engine::Time::FrameCount(), 1);
 }
 
-TEST_F(FrameDriverTest, RoutineStartedDuringAPhaseRunsFromTheNext) {
+TEST_F(FramePhaseTest, RoutineStartedDuringAPhaseRunsFromTheNext) {
     int inner = 0;
     bool started = false;
     Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update, [&] {
@@ -51,9 +46,8 @@ TEST_F(FrameDriverTest, RoutineStartedDuringAPhaseRunsFromTheNext) {
             Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update, [&] { ++inner; });
         }
     });
-    Engine::FrameDriver driver;
-    driver.Step(0.016f);
+    Engine::World::Step(0.016f);
     EXPECT_EQ(inner, 0);
-    driver.Step(0.016f);
+    Engine::World::Step(0.016f);
     EXPECT_EQ(inner, 1);
 }
