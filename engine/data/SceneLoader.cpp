@@ -306,11 +306,7 @@ private:
         Resolver relative = [rootHolder](const std::string& path, std::string& error) -> GameObject* {
             return SubtreeResolver(*rootHolder)(path, error);
         };
-        const std::size_t before = _created.size();
         GameObject* root = Build(rootNode, parent, "", relative, templateDepth);
-        if (root == nullptr && _created.size() > before) {
-            root = nullptr;
-        }
         *rootHolder = root;
         return root;
     }

@@ -24,7 +24,6 @@ Engine::Scene* LoadSceneJson(const std::string& json, const std::string& name, E
             }
             return Engine::Data::LoadSceneText(text, name + ".json", scene, error);
         });
-    std::string error;
     Engine::Scene* scene = Engine::SceneManager::LoadScene(name, mode);
     Engine::Data::InstallSceneSource();
     EXPECT_NE(scene, nullptr) << "scene '" << name << "' did not load";
