@@ -151,6 +151,7 @@ public:
     }
 
     GameObject* ForcedInactiveRoot() const { return _forceInactiveRoot; }
+    bool RootActive() const { return _rootActive; }
     const std::vector<GameObject*>& Created() const { return _created; }
 
 private:
@@ -351,8 +352,7 @@ private:
     GameObject* _forceInactiveRoot = nullptr;
     std::vector<GameObject*> _created;
 
-public:
-    bool _rootActive = true;
+    bool _rootActive = true; // the held-back root's own "active" from the data
 };
 
 bool RunFixups(LoadContext& ctx) {
@@ -444,7 +444,7 @@ GameObject* Instantiate(const Template& source, Transform* parent, Scene* scene)
         root->GetTransform().SetParent(parent, false);
     }
     if (builder.ForcedInactiveRoot() == root) {
-        root->SetActive(builder._rootActive);
+        root->SetActive(builder.RootActive());
     }
     return root;
 }
