@@ -5,36 +5,36 @@
 
 namespace Engine::Animation {
 
-using namespace Json;
+using namespace Fields;
 
 namespace {
 
 // A key is [time, x, y, z].
-std::pair<float, glm::vec3> Key(const json& value, const std::string& field) {
-    if (!value.is_array() || value.size() != 4) {
+std::pair<float, glm::vec3> Key(const Node& value, const std::string& field) {
+    if (!value.IsArray() || value.Items.size() != 4) {
         Fail(field, "a key must be [time, x, y, z]");
     }
-    return {Number(value[0], Index(field, 0)),
-            {Number(value[1], Index(field, 1)), Number(value[2], Index(field, 2)),
-             Number(value[3], Index(field, 3))}};
+    return {Number(value.Items[0], Index(field, 0)),
+            {Number(value.Items[1], Index(field, 1)), Number(value.Items[2], Index(field, 2)),
+             Number(value.Items[3], Index(field, 3))}};
 }
 
-ClipTrack ReadTrack(const json& value, const std::string& field) {
-    const json& track = Object(value, field);
+ClipTrack ReadTrack(const Node& value, const std::string& field) {
+    const Node& track = Object(value, field);
     CheckKeys(track, {"bone", "positions", "rotations"}, field);
     ClipTrack out;
     out.BonePath = String(Member(track, "bone", field), Join(field, "bone"));
-    if (const json* keys = OptionalMember(track, "positions")) {
+    if (const Node* keys = OptionalMember(track, "positions")) {
         const std::string f = Join(field, "positions");
-        for (size_t k = 0; k < Array(*keys, f).size(); ++k) {
-            const auto [time, v] = Key((*keys)[k], Index(f, k));
+        for (size_t k = 0; k < Array(*keys, f).Items.size(); ++k) {
+            const auto [time, v] = Key((*keys).Items[k], Index(f, k));
             out.Positions.push_back(PositionKey{time, v});
         }
     }
-    if (const json* keys = OptionalMember(track, "rotations")) {
+    if (const Node* keys = OptionalMember(track, "rotations")) {
         const std::string f = Join(field, "rotations");
-        for (size_t k = 0; k < Array(*keys, f).size(); ++k) {
-            const auto [time, v] = Key((*keys)[k], Index(f, k));
+        for (size_t k = 0; k < Array(*keys, f).Items.size(); ++k) {
+            const auto [time, v] = Key((*keys).Items[k], Index(f, k));
             out.Rotations.push_back(RotationKey{time, QuatFromEulerDegrees(v)});
         }
     }
@@ -48,15 +48,15 @@ ClipTrack ReadTrack(const json& value, const std::string& field) {
 
 Result<Clip> ParseClip(std::string_view text, std::string_view source) {
     return Guard<Clip>(source, [&] {
-        const json root = ParseObject(text);
+        const Node root = ParseObject(text);
         CheckKeys(root, {"name", "duration", "loop", "interpolation", "tracks", "events"}, "");
         Clip clip;
         clip.Name = String(Member(root, "name", ""), "name");
         clip.Duration = Number(Member(root, "duration", ""), "duration");
-        if (const json* loop = OptionalMember(root, "loop")) {
+        if (const Node* loop = OptionalMember(root, "loop")) {
             clip.Loop = Bool(*loop, "loop");
         }
-        if (const json* curve = OptionalMember(root, "interpolation")) {
+        if (const Node* curve = OptionalMember(root, "interpolation")) {
             const std::string value = String(*curve, "interpolation");
             if (value == "linear") {
                 clip.Curve = Interpolation::Linear;
@@ -64,19 +64,19 @@ Result<Clip> ParseClip(std::string_view text, std::string_view source) {
                 Fail("interpolation", "must be \"smooth\" or \"linear\"");
             }
         }
-        const json& tracks = Array(Member(root, "tracks", ""), "tracks");
-        for (size_t i = 0; i < tracks.size(); ++i) {
-            clip.Tracks.push_back(ReadTrack(tracks[i], Index("tracks", i)));
+        const Node& tracks = Array(Member(root, "tracks", ""), "tracks");
+        for (size_t i = 0; i < tracks.Items.size(); ++i) {
+            clip.Tracks.push_back(ReadTrack(tracks.Items[i], Index("tracks", i)));
         }
-        if (const json* events = OptionalMember(root, "events")) {
-            for (size_t i = 0; i < Array(*events, "events").size(); ++i) {
+        if (const Node* events = OptionalMember(root, "events")) {
+            for (size_t i = 0; i < Array(*events, "events").Items.size(); ++i) {
                 const std::string field = Index("events", i);
-                const json& e = Object((*events)[i], field);
+                const Node& e = Object((*events).Items[i], field);
                 CheckKeys(e, {"time", "function", "argument"}, field);
                 ClipEvent event;
                 event.Time = Number(Member(e, "time", field), Join(field, "time"));
                 event.Function = String(Member(e, "function", field), Join(field, "function"));
-                if (const json* argument = OptionalMember(e, "argument")) {
+                if (const Node* argument = OptionalMember(e, "argument")) {
                     event.Argument = String(*argument, Join(field, "argument"));
                 }
                 clip.Events.push_back(std::move(event));

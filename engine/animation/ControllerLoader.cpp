@@ -3,11 +3,11 @@
 
 namespace Engine::Animation {
 
-using namespace Json;
+using namespace Fields;
 
 namespace {
 
-ParameterType ReadType(const json& value, const std::string& field) {
+ParameterType ReadType(const Node& value, const std::string& field) {
     const std::string type = String(value, field);
     if (type == "bool") {
         return ParameterType::Bool;
@@ -21,7 +21,7 @@ ParameterType ReadType(const json& value, const std::string& field) {
     Fail(field, "must be \"bool\", \"float\" or \"trigger\"");
 }
 
-ConditionMode ReadMode(const json& value, const std::string& field) {
+ConditionMode ReadMode(const Node& value, const std::string& field) {
     const std::string mode = String(value, field);
     if (mode == "if") {
         return ConditionMode::If;
@@ -38,21 +38,21 @@ ConditionMode ReadMode(const json& value, const std::string& field) {
     Fail(field, "must be \"if\", \"ifNot\", \"greater\" or \"less\"");
 }
 
-ParameterDef ReadParameter(const json& value, const std::string& field) {
-    const json& p = Object(value, field);
+ParameterDef ReadParameter(const Node& value, const std::string& field) {
+    const Node& p = Object(value, field);
     CheckKeys(p, {"name", "type", "default"}, field);
     ParameterDef def;
     def.Name = String(Member(p, "name", field), Join(field, "name"));
     def.Type = ReadType(Member(p, "type", field), Join(field, "type"));
-    if (const json* d = OptionalMember(p, "default")) {
+    if (const Node* d = OptionalMember(p, "default")) {
         const std::string f = Join(field, "default");
         def.Default = def.Type == ParameterType::Float ? Number(*d, f) : (Bool(*d, f) ? 1.0f : 0.0f);
     }
     return def;
 }
 
-TransitionDef ReadTransition(const json& value, const std::string& field) {
-    const json& t = Object(value, field);
+TransitionDef ReadTransition(const Node& value, const std::string& field) {
+    const Node& t = Object(value, field);
     CheckKeys(t, {"from", "to", "conditions", "blend", "exitTime", "canTransitionToSelf"}, field);
     TransitionDef def;
     def.From = String(Member(t, "from", field), Join(field, "from"));
@@ -62,26 +62,26 @@ TransitionDef ReadTransition(const json& value, const std::string& field) {
         Fail(Join(field, "from"), "name a state, or \"*\" for any state");
     }
     def.To = String(Member(t, "to", field), Join(field, "to"));
-    if (const json* blend = OptionalMember(t, "blend")) {
+    if (const Node* blend = OptionalMember(t, "blend")) {
         def.BlendTime = Number(*blend, Join(field, "blend"));
     }
-    if (const json* exit = OptionalMember(t, "exitTime")) {
+    if (const Node* exit = OptionalMember(t, "exitTime")) {
         def.HasExitTime = true;
         def.ExitTime = Number(*exit, Join(field, "exitTime"));
     }
-    if (const json* self = OptionalMember(t, "canTransitionToSelf")) {
+    if (const Node* self = OptionalMember(t, "canTransitionToSelf")) {
         def.CanTransitionToSelf = Bool(*self, Join(field, "canTransitionToSelf"));
     }
-    if (const json* conditions = OptionalMember(t, "conditions")) {
+    if (const Node* conditions = OptionalMember(t, "conditions")) {
         const std::string f = Join(field, "conditions");
-        for (size_t i = 0; i < Array(*conditions, f).size(); ++i) {
+        for (size_t i = 0; i < Array(*conditions, f).Items.size(); ++i) {
             const std::string cf = Index(f, i);
-            const json& c = Object((*conditions)[i], cf);
+            const Node& c = Object((*conditions).Items[i], cf);
             CheckKeys(c, {"parameter", "mode", "threshold"}, cf);
             ConditionDef cond;
             cond.Parameter = String(Member(c, "parameter", cf), Join(cf, "parameter"));
             cond.Mode = ReadMode(Member(c, "mode", cf), Join(cf, "mode"));
-            if (const json* threshold = OptionalMember(c, "threshold")) {
+            if (const Node* threshold = OptionalMember(c, "threshold")) {
                 cond.Threshold = Number(*threshold, Join(cf, "threshold"));
             }
             def.Conditions.push_back(std::move(cond));
@@ -95,32 +95,32 @@ TransitionDef ReadTransition(const json& value, const std::string& field) {
 Result<std::shared_ptr<const AnimatorController>> ParseController(std::string_view text,
                                                                   std::string_view source) {
     return Guard<std::shared_ptr<const AnimatorController>>(source, [&] {
-        const json root = ParseObject(text);
+        const Node root = ParseObject(text);
         CheckKeys(root, {"name", "parameters", "defaultState", "states", "transitions"}, "");
         ControllerDef def;
         def.Name = String(Member(root, "name", ""), "name");
-        if (const json* parameters = OptionalMember(root, "parameters")) {
-            for (size_t i = 0; i < Array(*parameters, "parameters").size(); ++i) {
-                def.Parameters.push_back(ReadParameter((*parameters)[i], Index("parameters", i)));
+        if (const Node* parameters = OptionalMember(root, "parameters")) {
+            for (size_t i = 0; i < Array(*parameters, "parameters").Items.size(); ++i) {
+                def.Parameters.push_back(ReadParameter((*parameters).Items[i], Index("parameters", i)));
             }
         }
         def.DefaultState = String(Member(root, "defaultState", ""), "defaultState");
-        const json& states = Array(Member(root, "states", ""), "states");
-        for (size_t i = 0; i < states.size(); ++i) {
+        const Node& states = Array(Member(root, "states", ""), "states");
+        for (size_t i = 0; i < states.Items.size(); ++i) {
             const std::string field = Index("states", i);
-            const json& s = Object(states[i], field);
+            const Node& s = Object(states.Items[i], field);
             CheckKeys(s, {"name", "clip", "speed"}, field);
             StateDef state;
             state.Name = String(Member(s, "name", field), Join(field, "name"));
             state.Clip = String(Member(s, "clip", field), Join(field, "clip"));
-            if (const json* speed = OptionalMember(s, "speed")) {
+            if (const Node* speed = OptionalMember(s, "speed")) {
                 state.Speed = Number(*speed, Join(field, "speed"));
             }
             def.States.push_back(std::move(state));
         }
-        if (const json* transitions = OptionalMember(root, "transitions")) {
-            for (size_t i = 0; i < Array(*transitions, "transitions").size(); ++i) {
-                def.Transitions.push_back(ReadTransition((*transitions)[i], Index("transitions", i)));
+        if (const Node* transitions = OptionalMember(root, "transitions")) {
+            for (size_t i = 0; i < Array(*transitions, "transitions").Items.size(); ++i) {
+                def.Transitions.push_back(ReadTransition((*transitions).Items[i], Index("transitions", i)));
             }
         }
         auto controller = AnimatorController::Create(std::move(def));
@@ -137,14 +137,14 @@ Result<std::shared_ptr<const AnimatorController>> LoadController(const std::file
 
 Result<std::shared_ptr<const OverrideSet>> ParseOverrideSet(std::string_view text, std::string_view source) {
     return Guard<std::shared_ptr<const OverrideSet>>(source, [&] {
-        const json root = ParseObject(text);
+        const Node root = ParseObject(text);
         CheckKeys(root, {"name", "replacements"}, "");
         auto set = std::make_shared<OverrideSet>();
         set->Name = String(Member(root, "name", ""), "name");
-        const json& replacements = Object(Member(root, "replacements", ""), "replacements");
-        for (const auto& [original, replacement] : replacements.items()) {
+        const Node& replacements = Object(Member(root, "replacements", ""), "replacements");
+        for (const auto& [original, replacement] : Entries(replacements)) {
             const std::string field = Join("replacements", original);
-            set->Replacements.emplace(original, String(replacement, field));
+            set->Replacements.emplace(original, String(*replacement, field));
         }
         return std::shared_ptr<const OverrideSet>(std::move(set));
     });

@@ -3,25 +3,25 @@
 
 namespace Engine::Animation {
 
-using namespace Json;
+using namespace Fields;
 
 Result<std::shared_ptr<const Skeleton>> ParseSkeleton(std::string_view text, std::string_view source) {
     return Guard<std::shared_ptr<const Skeleton>>(source, [&] {
-        const json root = ParseObject(text);
+        const Node root = ParseObject(text);
         CheckKeys(root, {"name", "bones"}, "");
         const std::string name = String(Member(root, "name", ""), "name");
-        const json& bones = Array(Member(root, "bones", ""), "bones");
+        const Node& bones = Array(Member(root, "bones", ""), "bones");
         std::vector<BoneDef> defs;
-        for (size_t i = 0; i < bones.size(); ++i) {
+        for (size_t i = 0; i < bones.Items.size(); ++i) {
             const std::string field = Index("bones", i);
-            const json& bone = Object(bones[i], field);
+            const Node& bone = Object(bones.Items[i], field);
             CheckKeys(bone, {"path", "position", "rotation"}, field);
             BoneDef def;
             def.Path = String(Member(bone, "path", field), Join(field, "path"));
-            if (const json* p = OptionalMember(bone, "position")) {
+            if (const Node* p = OptionalMember(bone, "position")) {
                 def.Rest.Position = Vec3(*p, Join(field, "position"));
             }
-            if (const json* r = OptionalMember(bone, "rotation")) {
+            if (const Node* r = OptionalMember(bone, "rotation")) {
                 def.Rest.Rotation = QuatFromEulerDegrees(Vec3(*r, Join(field, "rotation")));
             }
             defs.push_back(std::move(def));

@@ -1,13 +1,13 @@
 #pragma once
 // Runs a parse function and turns a DataError into a failed result that names the source.
 #include "engine/animation/Result.h"
-#include "engine/animation/internal/Json.h"
+#include "engine/animation/internal/Fields.h"
 
 #include <filesystem>
 #include <fmt/format.h>
 #include <string_view>
 
-namespace Engine::Animation::Json {
+namespace Engine::Animation::Fields {
 
 template <typename T, typename Parse>
 Result<T> Guard(std::string_view source, Parse&& parse) {
@@ -27,4 +27,4 @@ Result<T> LoadFile(const std::filesystem::path& file, ParseText&& parseText) {
     return parseText(*text, file.string());
 }
 
-} // namespace Engine::Animation::Json
+} // namespace Engine::Animation::Fields

@@ -35,6 +35,7 @@ std::string ParseError(const BadData& c) {
 TEST(AnimationLoader, ErrorsNameTheFileAndTheField) {
     const BadData cases[] = {
         {"rig", "{", "rig.json: not valid JSON"},
+        {"rig", "{\n  \"name\": \"R\",\n  \"bones\": [,]\n}", "line 3, column 13"},
         {"rig", "[]", "rig.json: the file must hold a JSON object"},
         {"rig", R"({"name":"R","bones":[{"path":"A/B"}]})", "rig.json: bones[0].path: the parent of \"A/B\""},
         {"rig", R"({"name":"R","bones":[{"path":"A","position":[0,1]}]})",
