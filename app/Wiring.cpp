@@ -8,11 +8,18 @@
 #include "app/demos/RigDemo.h"
 #include "app/demos/UiDemo.h"
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/audio/AudioScene.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Application.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/navigation/NavigationRegistration.h"
+#include "engine/navigation/NavigationScene.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/PathFollower.h"
+#include "game/audio/AudioTypes.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
 #include "game/fx/FxTypes.h"
@@ -20,31 +27,49 @@
 #include "game/pooling/PoolingTypes.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/ResolutionDetector.h"
+#include "game/ui/UiRegistration.h"
 #include "game/utility/MaterialBlockLookup.h"
 #include "game/utility/UtilityTypes.h"
 
 namespace App {
 
 void RegisterTypes() {
+    // Engine modules.
+    Engine::Physics::RegisterTypes();
+    Engine::Navigation::RegisterTypes();
+    Engine::Render::RegisterTypes();
     Engine::Animation::RegisterTypes();
+    Engine::Animation::RegisterRagdollTypes();
     Engine::Spline::RegisterTypes();
     Engine::CameraRig::RegisterTypes();
+    // Game areas (UI also registers the canvas and the tween animation, Audio the audio components).
     Utility::RegisterTypes();
     Pooling::RegisterTypes();
     FX::RegisterTypes();
+    Audio::RegisterTypes();
+    UI::RegisterTypes();
     Levels::DynamicObjectsHandler::RegisterType();
+    // The demo scenes' own components.
     Demos::RegisterCoreDemo();
-    Demos::RegisterUiDemo(); // the canvas components, the interface widgets and the demo_ui scene's parts
-    Demos::RegisterAudioDemo();
-    Demos::RegisterPhysicsDemo();
-    Engine::Render::RegisterTypes();
     Demos::RegisterRenderDemo();
-    Demos::RegisterCharactersDemo();
+    Demos::RegisterPhysicsDemo();
     Demos::RegisterRigDemo();
+    Demos::RegisterAudioDemo();
+    Demos::RegisterUiDemo();
+    Demos::RegisterCharactersDemo();
 }
 
 void InstallServices() {
     using Engine::Startup::When;
+    Engine::Physics::PhysicsScene::Install();
+    Engine::Navigation::NavigationScene::Install();
+    // The audio device opens once the display mode is known (headless runs stay silent).
+    Engine::Startup::Add(When::BeforeFirstScene, "AudioScene", [] {
+        Engine::Audio::AudioSceneSettings settings;
+        settings.OpenDevice = !Engine::Audio::AudioScene::RunsHeadless();
+        settings.SoundsFolder = SH_SOUNDS_DIR;
+        Engine::Audio::AudioScene::Install(settings);
+    });
     Engine::Startup::Add(When::AfterFirstScene, "UpdateSystem", [] { UpdateSys::UpdateSystem::Init(); });
     Engine::Startup::Add(When::AfterFirstScene, "TickUpdateSystem",
                          [] { UpdateSys::TickUpdateSystem::Init(); });

@@ -1,11 +1,8 @@
 #include "app/demos/AudioDemo.h"
 
-#include "engine/audio/AudioScene.h"
-#include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Registry.h"
 #include "game/audio/AudioEventExt.h"
-#include "game/audio/AudioTypes.h"
 
 #include <glm/vec3.hpp>
 
@@ -36,14 +33,7 @@ Engine::Routine SoundBoard::PlayInTurn() {
 }
 
 void RegisterAudioDemo() {
-    Audio::RegisterTypes();
     Engine::Data::Registry::RegisterComponent<SoundBoard>("SoundBoard");
-    Engine::Startup::Add(Engine::Startup::When::BeforeFirstScene, "AudioScene", [] {
-        Engine::Audio::AudioSceneSettings settings;
-        settings.OpenDevice = !Engine::Audio::AudioScene::RunsHeadless();
-        settings.SoundsFolder = SH_SOUNDS_DIR;
-        Engine::Audio::AudioScene::Install(settings);
-    });
 }
 
 } // namespace Demos

@@ -31,8 +31,7 @@ private:
     int _lastIndex = -1;
 };
 
-// Registers the audio types and the demo's own, and installs the audio scene before the first
-// scene loads: with a device unless the app runs headless, clips from the build's sound folder.
+// Registers the demo's own components (the app registers the audio types and installs the audio scene).
 void RegisterAudioDemo();
 
 } // namespace Demos

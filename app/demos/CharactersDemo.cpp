@@ -1,15 +1,12 @@
 #include "app/demos/CharactersDemo.h"
 
 #include "engine/animation/AnimatorComponent.h"
-#include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/data/Registry.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Demos {
@@ -92,11 +89,8 @@ void TapHitter::Update() {
 }
 
 void RegisterCharactersDemo() {
-    Engine::Physics::RegisterTypes();
-    Engine::Animation::RegisterRagdollTypes();
     Engine::Data::Registry::RegisterComponent<CharacterCue>("CharacterCue");
     Engine::Data::Registry::RegisterComponent<TapHitter>("TapHitter");
-    Engine::Physics::PhysicsScene::Install();
 }
 
 } // namespace Demos

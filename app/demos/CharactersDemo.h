@@ -58,7 +58,7 @@ private:
     int _hits = 0;
 };
 
-// Registers the ragdoll components and the demo's own, and installs the physics scene.
+// Registers the demo's own components (the app registers the ragdoll and installs the physics scene).
 void RegisterCharactersDemo();
 
 } // namespace Demos

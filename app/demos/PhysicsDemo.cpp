@@ -5,10 +5,6 @@
 #include "engine/core/Routine.h"
 #include "engine/data/Registry.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavigationRegistration.h"
-#include "engine/navigation/NavigationScene.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/physics/PhysicsScene.h"
 
 namespace Demos {
 
@@ -49,12 +45,8 @@ void Patrol::FixedUpdate() {
 }
 
 void RegisterPhysicsDemo() {
-    Engine::Physics::RegisterTypes();
-    Engine::Navigation::RegisterTypes();
     Engine::Data::Registry::RegisterComponent<Pusher>("Pusher");
     Engine::Data::Registry::RegisterComponent<Patrol>("Patrol");
-    Engine::Physics::PhysicsScene::Install();
-    Engine::Navigation::NavigationScene::Install();
 }
 
 } // namespace Demos

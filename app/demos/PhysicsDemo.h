@@ -48,8 +48,7 @@ private:
     int _legs = 0;
 };
 
-// Registers the physics and navigation components and the demo's own, and installs the physics
-// and navigation scenes (call again after a World::Reset()).
+// Registers the demo's own components (the app registers physics and navigation and installs their scenes).
 void RegisterPhysicsDemo();
 
 } // namespace Demos

@@ -5,7 +5,6 @@
 #include "engine/data/Registry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/UiRegistration.h"
 #include "game/utility/StringCache.h"
 
 namespace Demos {
@@ -71,7 +70,6 @@ Engine::Routine ClickCounter::AutoTap() {
 }
 
 void RegisterUiDemo() {
-    UI::RegisterTypes();
     Engine::Data::Registry::RegisterComponent<FadePingPong>("FadePingPong");
     Engine::Data::Registry::RegisterComponent<BarLoop>("BarLoop");
     Engine::Data::Registry::RegisterComponent<ClickCounter>("ClickCounter");

@@ -37,21 +37,21 @@ DecodedClip Fail(const std::string& path, const std::string& why) {
 }
 
 DecodedClip DecodeWav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wav, &data, &length) == nullptr) {
         return Fail(path, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
-    if (spec.channels < 1 || spec.channels > 2) {
+    if (wav.channels < 1 || wav.channels > 2) {
         SDL_FreeWAV(data);
         return Fail(path, "only mono and stereo WAV files are supported, this one has " +
-                              std::to_string(spec.channels) + " channels");
+                              std::to_string(wav.channels) + " channels");
     }
     // Bring any sample format to signed 16-bit at the file's own rate and channel count.
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                        spec.channels, spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
+                                        wav.channels, wav.freq);
     if (built < 0) {
         SDL_FreeWAV(data);
         return Fail(path, std::string("unsupported WAV sample format (") + SDL_GetError() + ")");
@@ -67,10 +67,10 @@ DecodedClip DecodeWav(const std::string& path) {
     const std::size_t bytes = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
 
     DecodedClip clip;
-    clip.Channels = spec.channels;
-    clip.SampleRate = spec.freq;
-    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(spec.channels);
-    clip.Samples.resize(bytes / frameBytes * static_cast<std::size_t>(spec.channels));
+    clip.Channels = wav.channels;
+    clip.SampleRate = wav.freq;
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(wav.channels);
+    clip.Samples.resize(bytes / frameBytes * static_cast<std::size_t>(wav.channels));
     std::memcpy(clip.Samples.data(), work.data(), clip.Samples.size() * sizeof(std::int16_t));
     return clip;
 }

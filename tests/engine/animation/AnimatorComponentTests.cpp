@@ -31,9 +31,9 @@ const char* const HumanoidRig = "animation/humanoid/Humanoid.rig.json";
 const char* const HumanoidClips = "animation/humanoid/clips";
 const char* const ShieldSet = "animation/Shield.overrides.json";
 
-struct CharacterSpec {
-    CharacterSpec(const char* name) : Name(name) {}
-    CharacterSpec& With(std::string CharacterSpec::*field, std::string value) {
+struct CharacterSetup {
+    CharacterSetup(const char* name) : Name(name) {}
+    CharacterSetup& With(std::string CharacterSetup::*field, std::string value) {
         this->*field = std::move(value);
         return *this;
     }
@@ -63,7 +63,7 @@ std::string BonesJson(const Skeleton& rig, int parent, const std::string& missin
 
 // A character as its template would be: the rig and its animator under a "Model" child turned to
 // face the root's Forward().
-std::string CharacterJson(const CharacterSpec& c, int index) {
+std::string CharacterJson(const CharacterSetup& c, int index) {
     const auto rig = LoadSkeleton(std::string(SH_ASSET_ROOT) + "/" + c.Rig);
     const std::string bones = rig ? BonesJson(*rig.Value(), -1, c.MissingBone) : "";
     const std::string overrides =
@@ -74,7 +74,7 @@ std::string CharacterJson(const CharacterSpec& c, int index) {
                        c.Name, index * 2, c.Controller, c.Rig, c.Clips, overrides, bones);
 }
 
-std::string SceneJson(const std::vector<CharacterSpec>& characters) {
+std::string SceneJson(const std::vector<CharacterSetup>& characters) {
     std::string objects;
     for (size_t i = 0; i < characters.size(); ++i) {
         objects += (i ? "," : "") + CharacterJson(characters[i], static_cast<int>(i));
@@ -130,7 +130,7 @@ protected:
     }
     void TearDown() override { TestHarness::ResetWorld(); }
 
-    void Load(const std::vector<CharacterSpec>& characters) {
+    void Load(const std::vector<CharacterSetup>& characters) {
         scene = TestHarness::LoadSceneJson(SceneJson(characters));
         ASSERT_NE(scene, nullptr);
     }
@@ -337,7 +337,7 @@ TEST_F(AnimatorComponentTest, AThrowingReceiverIsLoggedAndTheOthersStillHear) {
 }
 
 TEST_F(AnimatorComponentTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
-    Load({{"Plain"}, {"Shielded"}, CharacterSpec("Authored").With(&CharacterSpec::OverrideSet, ShieldSet)});
+    Load({{"Plain"}, {"Shielded"}, CharacterSetup("Authored").With(&CharacterSetup::OverrideSet, ShieldSet)});
     AnimatorComponent* plain = AnimatorOf("Plain");
     AnimatorComponent* shielded = AnimatorOf("Shielded");
     EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
@@ -374,23 +374,24 @@ TEST_F(AnimatorComponentTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
 
 TEST_F(AnimatorComponentTest, ABadSetUpIsReportedAndLeavesTheComponentInert) {
     struct Case {
-        CharacterSpec Spec;
+        CharacterSetup Setup;
         const char* Expected;
     };
     const Case cases[] = {
-        {CharacterSpec("A").With(&CharacterSpec::MissingBone, "Hips/LowerSpine/MiddleSpine/Chest/Neck/Head"),
+        {CharacterSetup("A").With(&CharacterSetup::MissingBone,
+                                  "Hips/LowerSpine/MiddleSpine/Chest/Neck/Head"),
          "no bone \"Hips/LowerSpine/MiddleSpine/Chest/Neck/Head\""},
-        {CharacterSpec("A").With(&CharacterSpec::Rig, "animation/humanoid/Nobody.rig.json"),
+        {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/humanoid/Nobody.rig.json"),
          "Nobody.rig.json"},
-        {CharacterSpec("A").With(&CharacterSpec::Clips, "animation/hands/clips"), "no clip is named"},
-        {CharacterSpec("A").With(&CharacterSpec::OverrideSet, "animation/Enemy.controller.json"),
+        {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/hands/clips"), "no clip is named"},
+        {CharacterSetup("A").With(&CharacterSetup::OverrideSet, "animation/Enemy.controller.json"),
          "Enemy.controller.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);
         TestHarness::ResetWorld();
         Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
-        Load({c.Spec});
+        Load({c.Setup});
         const auto errors = TestLog::TakeErrors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("\"A/Model\""), std::string::npos) << errors[0];
@@ -411,10 +412,10 @@ TEST_F(AnimatorComponentTest, ABadSetUpIsReportedAndLeavesTheComponentInert) {
 TEST_F(AnimatorComponentTest, PoseCopiesOntoAMatchingSkeletonOnly) {
     Load({{"Enemy"},
           {"Soul"},
-          CharacterSpec("Hands")
-              .With(&CharacterSpec::Controller, "animation/Hands.controller.json")
-              .With(&CharacterSpec::Rig, "animation/hands/Hands.rig.json")
-              .With(&CharacterSpec::Clips, "animation/hands/clips")});
+          CharacterSetup("Hands")
+              .With(&CharacterSetup::Controller, "animation/Hands.controller.json")
+              .With(&CharacterSetup::Rig, "animation/hands/Hands.rig.json")
+              .With(&CharacterSetup::Clips, "animation/hands/clips")});
     AnimatorComponent* enemy = AnimatorOf("Enemy");
     AnimatorComponent* soul = AnimatorOf("Soul");
     AnimatorComponent* hands = AnimatorOf("Hands");

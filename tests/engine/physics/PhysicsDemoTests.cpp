@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/navigation/NavigationRegistration.h"
 #include "engine/navigation/NavigationScene.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
@@ -26,6 +28,10 @@ protected:
         std::filesystem::remove_all(_dataDir);
         _previousDataPath = Application::PersistentDataPath();
         Application::SetPersistentDataPath(_dataDir.string());
+        Physics::RegisterTypes();
+        Navigation::RegisterTypes();
+        Physics::PhysicsScene::Install();
+        Navigation::NavigationScene::Install();
         Demos::RegisterPhysicsDemo();
     }
     void TearDown() override {

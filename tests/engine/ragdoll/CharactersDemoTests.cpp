@@ -3,9 +3,12 @@
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/animation/ragdoll/RagdollController.h"
+#include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/support/Harness.h"
 
@@ -22,6 +25,9 @@ TEST(CharactersDemo, CharactersStaggerFallGetUpAndOneDies) {
     Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
     Animation::RegisterTypes();
     Render::RegisterTypes();
+    Physics::RegisterTypes();
+    Animation::RegisterRagdollTypes();
+    Physics::PhysicsScene::Install();
     Demos::RegisterCharactersDemo();
     Data::InstallSceneSource();
     Scene* scene = TestHarness::LoadSceneFile("demo_characters");

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
+#include "game/audio/AudioTypes.h"
 #include "game/audio/MusicPlayer.h"
 #include "game/pooling/PoolingTypes.h"
 #include "tests/support/GameHarness.h"
@@ -22,6 +23,7 @@ TEST(DemoAudio, RunsHeadlessPlayingEventsMusicAndTheLoop) {
     EXPECT_TRUE(Engine::Audio::AudioScene::RunsHeadless());
     Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
     Pooling::RegisterTypes();
+    Audio::RegisterTypes();
     Demos::RegisterAudioDemo();
 
     Engine::Scene* scene = TestHarness::LoadSceneFile("demo_audio");
