@@ -57,8 +57,8 @@ public:
     }
 
     // copy becomes an exact copy of this table: the same values with the same individual and
-    // cumulative weights, so it draws the same values. (The Part leaves open whether a copy must
-    // reproduce the individual weights; re-adding cumulative weights as chances would not.)
+    // cumulative weights, so it draws the same values. (Re-adding the cumulative weights as chances
+    // would not: each entry would then weigh as much as itself and all entries before it.)
     void CopyTo(ProbabilityTable& copy) const {
         if (&copy == this) {
             return;

@@ -44,7 +44,7 @@ Bytes UntypedPlayerData(std::string_view library) {
 }
 
 TEST(NrbfReader, LoadsPlayerDataFromOtherConformingLayouts) {
-    Bytes b = UntypedPlayerData("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    Bytes b = UntypedPlayerData("Game.Scripts, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
     b.End();
     const auto result = Profile::PlayerDataFormat::Read(b.Data);
     ASSERT_TRUE(result.Value) << result.Error;
