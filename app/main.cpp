@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
         Engine::World::Step(clock.Tick());
         const bool last = frames > 0 && frame >= frames;
         if (last && launch.WantsScreenshot()) {
-            const std::string error =
+            const Engine::Result<void> saved =
                 Engine::Render::RenderScene::Get().SaveScreenshot(launch.ScreenshotPath);
-            if (!error.empty()) {
-                Engine::Log::Error("soulhands: screenshot not written: {}", error);
+            if (!saved) {
+                Engine::Log::Error("soulhands: screenshot not written: {}", saved.Error());
                 exitCode = 1;
             } else {
                 Engine::Log::Info("soulhands: wrote frame {} to {}", frame, launch.ScreenshotPath);

@@ -9,8 +9,8 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/animation/OverrideSet.h"
-#include "engine/animation/Result.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/core/Result.h"
 
 #include <memory>
 #include <string_view>

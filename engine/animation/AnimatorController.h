@@ -2,7 +2,7 @@
 // An animation-controller asset: parameters, states that play clips, and transitions on parameter
 // conditions. Built from a definition with names; the built controller refers to everything by index
 // so that animators evaluate it without string work.
-#include "engine/animation/Result.h"
+#include "engine/core/Result.h"
 
 #include <memory>
 #include <span>

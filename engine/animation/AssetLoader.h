@@ -20,8 +20,8 @@
 #include "engine/animation/Clip.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/animation/OverrideSet.h"
-#include "engine/animation/Result.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
 #include <memory>

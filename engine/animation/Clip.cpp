@@ -11,19 +11,19 @@ namespace {
 constexpr float LoopSeamTolerance = 1e-3f;
 
 template <typename Key>
-std::string ValidateKeys(const Clip& clip, std::span<const Key> keys, const std::string& field) {
+Result<void> ValidateKeys(const Clip& clip, std::span<const Key> keys, const std::string& field) {
     for (size_t k = 0; k < keys.size(); ++k) {
         const float t = keys[k].Time;
         if (!std::isfinite(t) || t < 0.0f || t > clip.Duration) {
-            return fmt::format("{}[{}].time: {} is outside the clip's 0..{} seconds", field, k, t,
-                               clip.Duration);
+            return Result<void>::Failure(fmt::format("{}[{}].time: {} is outside the clip's 0..{} seconds",
+                                                     field, k, t, clip.Duration));
         }
         if (k > 0 && t <= keys[k - 1].Time) {
-            return fmt::format("{}[{}].time: {} does not come after the previous key's {}", field, k, t,
-                               keys[k - 1].Time);
+            return Result<void>::Failure(fmt::format(
+                "{}[{}].time: {} does not come after the previous key's {}", field, k, t, keys[k - 1].Time));
         }
     }
-    return {};
+    return Result<void>::Success();
 }
 
 float SeamDistance(const PositionKey& a, const PositionKey& b) {
@@ -34,15 +34,16 @@ float SeamDistance(const RotationKey& a, const RotationKey& b) {
 }
 
 template <typename Key>
-std::string ValidateSeam(const Clip& clip, std::span<const Key> keys, const std::string& field) {
+Result<void> ValidateSeam(const Clip& clip, std::span<const Key> keys, const std::string& field) {
     if (!clip.Loop || keys.size() < 2 || keys.front().Time != 0.0f || keys.back().Time != clip.Duration) {
-        return {};
+        return Result<void>::Success();
     }
     if (SeamDistance(keys.front(), keys.back()) > LoopSeamTolerance) {
-        return fmt::format("{}[{}]: a looping track's key at the clip's end must match its key at 0", field,
-                           keys.size() - 1);
+        return Result<void>::Failure(
+            fmt::format("{}[{}]: a looping track's key at the clip's end must match its key at 0", field,
+                        keys.size() - 1));
     }
-    return {};
+    return Result<void>::Success();
 }
 
 // Four consecutive keys around a clip time, with times made continuous across a loop seam.
@@ -139,48 +140,51 @@ glm::vec4 Aligned(const glm::vec4& v, const glm::vec4& to) {
 
 } // namespace
 
-std::string ValidateClip(const Clip& clip) {
+Result<void> ValidateClip(const Clip& clip) {
     if (clip.Name.empty()) {
-        return "name: a clip needs a name";
+        return Result<void>::Failure("name: a clip needs a name");
     }
     if (!std::isfinite(clip.Duration) || clip.Duration <= 0.0f) {
-        return fmt::format("duration: {} is not a positive number of seconds", clip.Duration);
+        return Result<void>::Failure(
+            fmt::format("duration: {} is not a positive number of seconds", clip.Duration));
     }
     for (size_t i = 0; i < clip.Tracks.size(); ++i) {
         const ClipTrack& track = clip.Tracks[i];
         const std::string field = fmt::format("tracks[{}]", i);
         if (track.BonePath.empty()) {
-            return field + ".bone: a track needs a bone path";
+            return Result<void>::Failure(field + ".bone: a track needs a bone path");
         }
         for (size_t j = 0; j < i; ++j) {
             if (clip.Tracks[j].BonePath == track.BonePath) {
-                return fmt::format("{}.bone: \"{}\" already has a track", field, track.BonePath);
+                return Result<void>::Failure(
+                    fmt::format("{}.bone: \"{}\" already has a track", field, track.BonePath));
             }
         }
-        for (const std::string& error :
+        for (const Result<void>& check :
              {ValidateKeys<PositionKey>(clip, track.Positions, field + ".positions"),
               ValidateKeys<RotationKey>(clip, track.Rotations, field + ".rotations"),
               ValidateSeam<PositionKey>(clip, track.Positions, field + ".positions"),
               ValidateSeam<RotationKey>(clip, track.Rotations, field + ".rotations")}) {
-            if (!error.empty()) {
-                return error;
+            if (!check) {
+                return check;
             }
         }
     }
     for (size_t i = 0; i < clip.Events.size(); ++i) {
         const ClipEvent& e = clip.Events[i];
         if (e.Function.empty()) {
-            return fmt::format("events[{}].function: an event needs a method name", i);
+            return Result<void>::Failure(fmt::format("events[{}].function: an event needs a method name", i));
         }
         if (!std::isfinite(e.Time) || e.Time < 0.0f || e.Time > clip.Duration) {
-            return fmt::format("events[{}].time: {} is outside the clip's 0..{} seconds", i, e.Time,
-                               clip.Duration);
+            return Result<void>::Failure(fmt::format(
+                "events[{}].time: {} is outside the clip's 0..{} seconds", i, e.Time, clip.Duration));
         }
         if (i > 0 && e.Time < clip.Events[i - 1].Time) {
-            return fmt::format("events[{}].time: events must be listed in time order", i);
+            return Result<void>::Failure(
+                fmt::format("events[{}].time: events must be listed in time order", i));
         }
     }
-    return {};
+    return Result<void>::Success();
 }
 
 glm::vec3 SamplePosition(const Clip& clip, std::span<const PositionKey> keys, float time) {

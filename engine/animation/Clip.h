@@ -2,6 +2,7 @@
 // A keyframed clip: per bone path, local position and rotation keys, plus named events at clip times.
 // Plain data, immutable once added to a library; sampling never allocates.
 #include "engine/animation/BoneTransform.h"
+#include "engine/core/Result.h"
 
 #include <span>
 #include <string>
@@ -50,10 +51,10 @@ struct Clip {
     std::vector<ClipEvent> Events;
 };
 
-// Empty when the clip is sound; otherwise what is wrong, naming the field ("tracks[2].rotations[1].time").
+// Fails, naming the field, when the clip is not sound ("tracks[2].rotations[1].time").
 // Checks: a name, a positive duration, keys in time order within [0, duration], events within
 // [0, duration] and in order, looping tracks whose keys at 0 and at the duration agree.
-std::string ValidateClip(const Clip& clip);
+Result<void> ValidateClip(const Clip& clip);
 
 // Values of one channel at a clip time (seconds). Looping clips wrap; non-looping clips hold their
 // first and last keys. The key lists must be non-empty and valid.

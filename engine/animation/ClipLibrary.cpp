@@ -4,16 +4,17 @@
 
 namespace Engine::Animation {
 
-std::string ClipLibrary::Add(Clip clip) {
-    if (std::string error = ValidateClip(clip); !error.empty()) {
-        return fmt::format("clip \"{}\": {}", clip.Name, error);
+Result<void> ClipLibrary::Add(Clip clip) {
+    if (const Result<void> valid = ValidateClip(clip); !valid) {
+        return Result<void>::Failure(fmt::format("clip \"{}\": {}", clip.Name, valid.Error()));
     }
     if (_clips.contains(clip.Name)) {
-        return fmt::format("clip \"{}\": the name is already taken by another clip", clip.Name);
+        return Result<void>::Failure(
+            fmt::format("clip \"{}\": the name is already taken by another clip", clip.Name));
     }
     std::string name = clip.Name;
     _clips.emplace(std::move(name), std::make_shared<const Clip>(std::move(clip)));
-    return {};
+    return Result<void>::Success();
 }
 
 std::shared_ptr<const Clip> ClipLibrary::Find(std::string_view name) const {

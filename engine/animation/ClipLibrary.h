@@ -12,8 +12,8 @@ namespace Engine::Animation {
 
 class ClipLibrary {
 public:
-    // Validates the clip; fails on an invalid clip or a name already present. Returns the error or "".
-    std::string Add(Clip clip);
+    // Validates the clip; fails on an invalid clip or a name already present.
+    Result<void> Add(Clip clip);
 
     // Null when absent. The clip lives as long as any shared owner.
     std::shared_ptr<const Clip> Find(std::string_view name) const;

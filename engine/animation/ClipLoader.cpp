@@ -82,8 +82,8 @@ Result<Clip> ParseClip(std::string_view text, std::string_view source) {
                 clip.Events.push_back(std::move(event));
             }
         }
-        if (std::string error = ValidateClip(clip); !error.empty()) {
-            Fail("", error);
+        if (const Result<void> valid = ValidateClip(clip); !valid) {
+            Fail("", valid.Error());
         }
         return clip;
     });
@@ -114,8 +114,8 @@ Result<std::shared_ptr<const ClipLibrary>> LoadClipLibrary(const std::filesystem
         if (!clip) {
             return LibraryResult::Failure(clip.Error());
         }
-        if (std::string error = library->Add(std::move(clip.Value())); !error.empty()) {
-            return LibraryResult::Failure(fmt::format("{}: {}", file.string(), error));
+        if (const Result<void> added = library->Add(std::move(clip.Value())); !added) {
+            return LibraryResult::Failure(fmt::format("{}: {}", file.string(), added.Error()));
         }
     }
     return LibraryResult::Success(std::move(library));

@@ -2,8 +2,8 @@
 // Writes one clip's pose at a time into a caller's buffer: for copies of a character that take a
 // pose without running an animator (a soul's first pose, a ragdoll blending back).
 #include "engine/animation/Clip.h"
-#include "engine/animation/Result.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/core/Result.h"
 
 #include <memory>
 #include <span>

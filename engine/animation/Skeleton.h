@@ -2,7 +2,7 @@
 // A rig: bones named by their path from the root ("Hips/LowerSpine/MiddleSpine"), listed parents
 // first, each with its rest local placement. Immutable once built; shared by every animator of the rig.
 #include "engine/animation/BoneTransform.h"
-#include "engine/animation/Result.h"
+#include "engine/core/Result.h"
 
 #include <span>
 #include <string>

@@ -285,9 +285,9 @@ void RenderScene::RenderFrame() {
     _drew = true;
 }
 
-std::string RenderScene::SaveScreenshot(const std::string& path) {
+Result<void> RenderScene::SaveScreenshot(const std::string& path) {
     if (!_renderer) {
-        return "no frame to save: this run draws nothing (headless)";
+        return Result<void>::Failure("no frame to save: this run draws nothing (headless)");
     }
     return Render::SaveScreenshot(*_renderer, Platform::Screen::Width(), Platform::Screen::Height(), path,
                                   _screenshotScratch);

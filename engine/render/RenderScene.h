@@ -11,6 +11,7 @@
 //
 // Components register themselves while they are active and enabled; the lists hold them only
 // between OnEnable and OnDisable, so no entry outlives its component.
+#include "engine/core/Result.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderWorld.h"
 
@@ -63,8 +64,8 @@ public:
 
     // The Render stage: what the hook runs once per frame.
     void RenderFrame();
-    // Reads the frame just drawn (before the swap) into a PNG; empty string on success.
-    std::string SaveScreenshot(const std::string& path);
+    // Reads the frame just drawn (before the swap) into a PNG.
+    Result<void> SaveScreenshot(const std::string& path);
 
     // The draw list of the last frame; valid until the next RenderFrame.
     std::span<const DrawItem> DrawItems() const { return _items; }

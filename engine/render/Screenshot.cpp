@@ -7,21 +7,22 @@
 
 namespace Engine::Render {
 
-std::string WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba) {
+Result<void> WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
-        return fmt::format("screenshot '{}': no image of {}x{} to write", path, width, height);
+        return Result<void>::Failure(
+            fmt::format("screenshot '{}': no image of {}x{} to write", path, width, height));
     }
     const int stride = width * 4;
     // Start at the last row and step back, which flips the image without a copy.
     const std::uint8_t* top = rgba.data() + static_cast<std::size_t>(stride) * (height - 1);
     if (stbi_write_png(path.c_str(), width, height, 4, top, -stride) == 0) {
-        return fmt::format("screenshot '{}': the file could not be written", path);
+        return Result<void>::Failure(fmt::format("screenshot '{}': the file could not be written", path));
     }
-    return {};
+    return Result<void>::Success();
 }
 
-std::string SaveScreenshot(const GlRenderer& renderer, int width, int height, const std::string& path,
-                           std::vector<std::uint8_t>& scratch) {
+Result<void> SaveScreenshot(const GlRenderer& renderer, int width, int height, const std::string& path,
+                            std::vector<std::uint8_t>& scratch) {
     renderer.ReadPixels(width, height, scratch);
     return WritePng(path, width, height, scratch);
 }

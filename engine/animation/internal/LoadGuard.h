@@ -1,7 +1,7 @@
 #pragma once
 // Runs a parse function and turns a DataError into a failed result that names the source.
-#include "engine/animation/Result.h"
 #include "engine/animation/internal/Fields.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
 #include <fmt/format.h>

@@ -44,7 +44,7 @@ inline ClipTrack RootPositions(std::vector<PositionKey> keys) {
 // ShieldIdle: Root held at z 5. Steps: looping, "Left" at 0.25 and "Right" at 0.75.
 inline std::shared_ptr<const ClipLibrary> SmallClips() {
     auto lib = std::make_shared<ClipLibrary>();
-    const auto add = [&](Clip c) { EXPECT_EQ(lib->Add(std::move(c)), ""); };
+    const auto add = [&](Clip c) { EXPECT_EQ(lib->Add(std::move(c)).Error(), ""); };
     add(MakeClip("Idle", 1.0f, true,
                  {RootPositions({{0.0f, {0, 0, 0}}, {0.5f, {1, 0, 0}}, {1.0f, {0, 0, 0}}})}));
     add(MakeClip("Run", 1.0f, true,

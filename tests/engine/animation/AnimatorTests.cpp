@@ -325,7 +325,7 @@ TEST(AnimatorLifecycle, ResetReturnsToTheDefaultStateAndParameters) {
 
 TEST(AnimatorCreate, ReportsWhatIsMissing) {
     auto lib = std::make_shared<ClipLibrary>();
-    ASSERT_EQ(lib->Add(MakeClip("Idle", 1.0f, true, {RootPositions({{0.0f, {0, 0, 0}}})})), "");
+    ASSERT_EQ(lib->Add(MakeClip("Idle", 1.0f, true, {RootPositions({{0.0f, {0, 0, 0}}})})).Error(), "");
     auto noRun = Animator::Create({SmallRig(), SmallController(), lib});
     ASSERT_FALSE(noRun.Ok());
     EXPECT_NE(noRun.Error().find("no clip is named \"Run\""), std::string::npos) << noRun.Error();
@@ -337,7 +337,7 @@ TEST(AnimatorCreate, ReportsWhatIsMissing) {
         if (name == "Run") {
             copy.Tracks.push_back(ClipTrack{"Root/Tail", {{0.0f, {0, 0, 0}}}, {}});
         }
-        ASSERT_EQ(clips->Add(std::move(copy)), "");
+        ASSERT_EQ(clips->Add(std::move(copy)).Error(), "");
     }
     auto stray = Animator::Create({SmallRig(), SmallController(), clips});
     ASSERT_FALSE(stray.Ok());

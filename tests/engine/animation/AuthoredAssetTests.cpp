@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Engine::Animation;
+using Engine::Result;
 
 const std::filesystem::path Assets = SH_ANIMATION_ASSETS;
 

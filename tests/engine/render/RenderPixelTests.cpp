@@ -265,7 +265,7 @@ TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
     Draw();
     const auto path = std::filesystem::temp_directory_path() / "render_screenshot_test.png";
     std::vector<std::uint8_t> scratch;
-    ASSERT_EQ(SaveScreenshot(*s_renderer, Width, Height, path.string(), scratch), "");
+    ASSERT_EQ(SaveScreenshot(*s_renderer, Width, Height, path.string(), scratch).Error(), "");
     int w = 0;
     int h = 0;
     int n = 0;
@@ -283,9 +283,9 @@ TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
     stbi_image_free(png);
     std::filesystem::remove(path);
 
-    EXPECT_NE(WritePng((std::filesystem::temp_directory_path() / "no-such-dir" / "x.png").string(), Width,
-                       Height, scratch),
-              "");
+    EXPECT_FALSE(WritePng((std::filesystem::temp_directory_path() / "no-such-dir" / "x.png").string(), Width,
+                          Height, scratch)
+                     .Ok());
 }
 
 TEST_F(RenderPixels, DemoContentDrawsEveryPart) {
