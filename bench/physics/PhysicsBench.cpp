@@ -1,9 +1,9 @@
 // A busy fixed step: compound bodies colliding, a walking crowd, and the queries hands and
 // projectiles make. Time is per fixed step; allocs_per_step counts heap allocations after warm-up.
+#include "app/demos/content/NavigationLevel.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/Crowd.h"
-#include "engine/navigation/Demo.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <array>
@@ -34,7 +34,7 @@ void AddCompoundBody(Physics::PhysicsWorld& world, glm::vec3 position, Physics::
 void BM_BusyFixedStep(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Physics::PhysicsWorld world;
-    const Navigation::Demo::Soup level = Navigation::Demo::BuildLevel({});
+    const Demos::TriangleSoup level = Demos::BuildNavigationLevel({});
     Physics::ColliderDef floor;
     floor.Shape = Physics::ColliderShape::TriangleMesh;
     floor.Vertices = level.Vertices;
@@ -49,7 +49,7 @@ void BM_BusyFixedStep(benchmark::State& state) {
 
     Navigation::BakeResult baked = Navigation::NavMesh::Bake(level.Input(), {});
     Navigation::Crowd crowd(*baked.Mesh, 64);
-    Navigation::Demo::Walkers walkers = Navigation::Demo::StartWalkers(crowd, 30, 60.0f);
+    Demos::Walkers walkers = Demos::StartWalkers(crowd, 30, 60.0f);
 
     std::array<Physics::RaycastHit, 16> rayHits{};
     std::array<Physics::OverlapHit, 16> overlaps{};
@@ -57,7 +57,7 @@ void BM_BusyFixedStep(benchmark::State& state) {
     auto step = [&] {
         world.Step();
         crowd.Update(world.Settings().FixedStep);
-        Navigation::Demo::KeepWalking(crowd, walkers);
+        Demos::KeepWalking(crowd, walkers);
         int found = 0;
         for (int r = 0; r < 200; ++r) {
             const float angle = static_cast<float>(r + stepIndex) * 0.1f;
@@ -93,9 +93,9 @@ BENCHMARK(BM_BusyFixedStep)->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshBakeLevel(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Navigation::Demo::LevelDef def;
+    Demos::NavigationLevelDef def;
     def.Size = static_cast<float>(state.range(0));
-    const Navigation::Demo::Soup level = Navigation::Demo::BuildLevel(def);
+    const Demos::TriangleSoup level = Demos::BuildNavigationLevel(def);
     int polygons = 0;
     for (auto _ : state) {
         Navigation::BakeResult baked = Navigation::NavMesh::Bake(level.Input(), {});

@@ -1,9 +1,10 @@
 // A busy frame: 300 mesh renderers, 20 particle systems and 10 lines, drawn offscreen.
 // Reports draw calls, CPU time of the frame's render work and heap allocations per frame.
+#include "app/demos/content/RenderShowcase.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DemoContent.h"
+#include "engine/render/BuiltinTextures.h"
 #include "engine/render/GlRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -30,17 +31,17 @@ struct BusyScene {
         View.Position = {0, 8, 22};
         View.Rotation =
             glm::quatLookAt(glm::normalize(glm::vec3(0, 0, 0) - View.Position), glm::vec3(0, 1, 0));
-        World.Settings().Sky = World.CreateMaterial(DemoSkyMaterial());
+        World.Settings().Sky = World.CreateMaterial(Demos::ShowcaseSkyMaterial());
         const MeshHandle meshes[] = {World.CreateMesh(Shapes::Box()), World.CreateMesh(Shapes::Sphere()),
                                      World.CreateMesh(Shapes::Capsule()),
                                      World.CreateMesh(Shapes::Cylinder()), World.CreateMesh(Shapes::Cone())};
         const MaterialHandle materials[] = {
-            World.CreateMaterial(MakeMaterial(ShaderKind::Lit, Palette::Fire)),
-            World.CreateMaterial(MakeMaterial(ShaderKind::Lit, Palette::Water)),
+            World.CreateMaterial(MakeMaterial(ShaderKind::Lit, Demos::Palette::Fire)),
+            World.CreateMaterial(MakeMaterial(ShaderKind::Lit, Demos::Palette::Water)),
             World.CreateMaterial(MakeMaterial(ShaderKind::Lit, {0.9f, 0.9f, 0.85f, 1})),
-            World.CreateMaterial(MakeMaterial(ShaderKind::Dissolve, Palette::Dark)),
+            World.CreateMaterial(MakeMaterial(ShaderKind::Dissolve, Demos::Palette::Dark)),
             World.CreateMaterial(MakeMaterial(ShaderKind::Transparent, {0.1f, 0.5f, 1, 0.5f})),
-            World.CreateMaterial(MakeMaterial(ShaderKind::Additive, Palette::Electricity))};
+            World.CreateMaterial(MakeMaterial(ShaderKind::Additive, Demos::Palette::Electricity))};
         for (int i = 0; i < 300; ++i) {
             const float x = static_cast<float>(i % 15) * 1.4f - 10.0f;
             const float z = static_cast<float>(i / 15) * -1.6f + 6.0f;
@@ -56,7 +57,7 @@ struct BusyScene {
             Items.push_back(item);
         }
         const TextureHandle dot = World.CreateTexture(SoftDotTexture());
-        Material flame = MakeMaterial(ShaderKind::Additive, Palette::Fire);
+        Material flame = MakeMaterial(ShaderKind::Additive, Demos::Palette::Fire);
         flame.Properties.SetTexture(Prop::MainTex(), dot);
         const MaterialHandle flameMaterial = World.CreateMaterial(flame);
         for (int i = 0; i < 20; ++i) {
@@ -74,7 +75,7 @@ struct BusyScene {
             World.GetParticleSystem(h)->Play();
         }
         const MaterialHandle laser =
-            World.CreateMaterial(MakeMaterial(ShaderKind::ScrollingLine, Palette::Laser));
+            World.CreateMaterial(MakeMaterial(ShaderKind::ScrollingLine, Demos::Palette::Laser));
         for (int i = 0; i < 10; ++i) {
             LineRenderer line;
             line.Points = {{-8, 1, -static_cast<float>(i)}, {8, 2, -static_cast<float>(i)}};

@@ -1,5 +1,5 @@
+#include "app/demos/content/NavigationLevel.h"
 #include "engine/navigation/Crowd.h"
-#include "engine/navigation/Demo.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -11,11 +11,11 @@ using namespace Engine::Navigation;
 namespace {
 
 // A 20×20 floor with a wall across the middle from the -x edge to x = 6, leaving a gap at the +x end.
-Demo::Soup WalledFloor() {
-    Demo::Soup soup;
+Demos::TriangleSoup WalledFloor() {
+    Demos::TriangleSoup soup;
     soup.Vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
     soup.Indices = {0, 2, 1, 0, 3, 2};
-    Demo::AddBox(soup, {-2, 1, 0}, {8, 1, 0.5f});
+    Demos::AddBox(soup, {-2, 1, 0}, {8, 1, 0.5f});
     return soup;
 }
 
@@ -36,7 +36,7 @@ protected:
         }
     }
 
-    Demo::Soup _soup;
+    Demos::TriangleSoup _soup;
     std::unique_ptr<NavMesh> Mesh;
     std::unique_ptr<Crowd> Agents;
 };
@@ -161,7 +161,7 @@ TEST(NavMeshFile, SavedMeshLoadsBackAndStaleOrDamagedFilesAreRebaked) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "level.navmesh").string();
     std::filesystem::remove(path);
-    const Demo::Soup soup = WalledFloor();
+    const Demos::TriangleSoup soup = WalledFloor();
 
     LoadResult first = NavMesh::LoadOrBake(path, soup.Input(), {});
     ASSERT_TRUE(first.Mesh) << first.Error;
@@ -180,7 +180,7 @@ TEST(NavMeshFile, SavedMeshLoadsBackAndStaleOrDamagedFilesAreRebaked) {
     BakeSettings wider;
     wider.AgentRadius = 0.8f;
     EXPECT_TRUE(NavMesh::LoadOrBake(path, soup.Input(), wider).Rebaked) << "settings are part of the input";
-    Demo::Soup moved = soup;
+    Demos::TriangleSoup moved = soup;
     moved.Vertices.back().x += 0.5f;
     EXPECT_TRUE(NavMesh::LoadOrBake(path, moved.Input(), wider).Rebaked);
     EXPECT_FALSE(NavMesh::LoadOrBake(path, moved.Input(), wider).Rebaked);
@@ -216,11 +216,11 @@ TEST(NavMeshBake, BadInputFailsWithAMessage) {
 }
 
 TEST(NavigationDemo, WalkersCrossTheLevel) {
-    const Demo::Soup level = Demo::BuildLevel({});
+    const Demos::TriangleSoup level = Demos::BuildNavigationLevel({});
     BakeResult baked = NavMesh::Bake(level.Input(), {});
     ASSERT_TRUE(baked.Mesh) << baked.Error;
     Crowd crowd(*baked.Mesh, 32);
-    Demo::Walkers walkers = Demo::StartWalkers(crowd, 10, 60.0f);
+    Demos::Walkers walkers = Demos::StartWalkers(crowd, 10, 60.0f);
     for (int i = 0; i < 1500; ++i) {
         crowd.Update(0.02f);
     }
@@ -231,7 +231,7 @@ TEST(NavigationDemo, WalkersCrossTheLevel) {
             crowd.IsStopped(agent) && glm::distance(crowd.Position(agent), walkers.Ends[i]) < 1.0f ? 1 : 0;
     }
     EXPECT_GE(arrived, 8) << "most walkers cross the level among the obstacles in 30 s";
-    Demo::KeepWalking(crowd, walkers);
+    Demos::KeepWalking(crowd, walkers);
     crowd.Update(0.02f);
     EXPECT_GT(glm::length(crowd.Velocity(walkers.Agents[0])), 0.0f) << "sent back the way it came";
 }

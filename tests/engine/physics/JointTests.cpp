@@ -1,5 +1,5 @@
-#include "engine/physics/Demo.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/PhysicsSetups.h"
 #include "tests/support/TestLog.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 using namespace Engine::Physics;
 
 TEST_F(PhysicsTest, ChainHangsTogetherFromItsAnchor) {
-    const Demo::Chain chain = Demo::BuildChain(World, {});
+    const TestHarness::Chain chain = TestHarness::BuildChain(World, {});
     ASSERT_EQ(chain.Links.size(), 8u);
     for (JointHandle joint : chain.Joints) {
         EXPECT_TRUE(World.IsValid(joint));
@@ -64,7 +64,7 @@ TEST_F(PhysicsTest, HingeLimitsHoldAndDestroyingABodyEndsItsJoints) {
 }
 
 TEST_F(PhysicsTest, StackTopples) {
-    const Demo::Stack stack = Demo::BuildTopplingStack(World, {});
+    const TestHarness::Stack stack = TestHarness::BuildTopplingStack(World, {});
     const float topStart = World.BodyPose(stack.Crates.back()).Position.y;
     Steps(300);
     EXPECT_LT(World.BodyPose(stack.Crates.back()).Position.y, topStart - 3.0f);
@@ -73,10 +73,10 @@ TEST_F(PhysicsTest, StackTopples) {
 TEST(PhysicsDeterminism, SameSetUpGivesTheSameWorldAfterManySteps) {
     auto run = [] {
         PhysicsWorld world;
-        const Demo::Stack stack = Demo::BuildTopplingStack(world, {});
-        Demo::ChainDef chainDef;
+        const TestHarness::Stack stack = TestHarness::BuildTopplingStack(world, {});
+        TestHarness::ChainDef chainDef;
         chainDef.Anchor = {5, 6, 0};
-        const Demo::Chain chain = Demo::BuildChain(world, chainDef);
+        const TestHarness::Chain chain = TestHarness::BuildChain(world, chainDef);
         for (int i = 0; i < 200; ++i) {
             world.Step();
         }

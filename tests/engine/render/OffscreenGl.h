@@ -4,8 +4,8 @@
 // Mesa's EGL start-up keeps ~240 bytes in a driver that is unloaded at exit, so the leak report
 // can't name the library for the suppression file; only this set-up (and the first draw, where
 // the driver finishes starting) runs with leak checking off.
+#include "app/demos/content/RenderShowcase.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DemoContent.h"
 #include "engine/render/RenderScene.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,7 +49,7 @@ inline Context OpenOffscreen(int width, int height) {
     }
     // The driver finishes starting up on the first real draw; do one here, inside the exemption.
     Engine::Render::RenderWorld warmUp;
-    const Engine::Render::DemoContent demo = Engine::Render::BuildDemoContent(warmUp, {width, height});
+    const Demos::RenderShowcase demo = Demos::BuildRenderShowcase(warmUp, {width, height});
     Engine::Render::RenderScene::Get().Renderer()->Render(warmUp, demo.View, demo.Items, 0.0f);
     return context;
 }

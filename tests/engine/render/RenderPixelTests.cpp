@@ -1,6 +1,6 @@
 // Real frames through the offscreen GL context, checked by probing pixels with tolerances.
+#include "app/demos/content/RenderShowcase.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DemoContent.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screenshot.h"
 
@@ -57,7 +57,7 @@ protected:
         }
         // The driver finishes starting up on the first real draw; do it here, inside the exemption.
         RenderWorld warmUp;
-        const DemoContent demo = BuildDemoContent(warmUp, {Width, Height});
+        const Demos::RenderShowcase demo = Demos::BuildRenderShowcase(warmUp, {Width, Height});
         s_renderer->Render(warmUp, demo.View, demo.Items, 0.0f);
     }
     static void TearDownTestSuite() {
@@ -118,7 +118,7 @@ float Distance(glm::vec3 a, glm::vec3 b) {
 } // namespace
 
 TEST_F(RenderPixels, SkyIsAGradientFromHorizonToZenith) {
-    const Material sky = DemoSkyMaterial();
+    const Material sky = Demos::ShowcaseSkyMaterial();
     world.Settings().Sky = world.CreateMaterial(sky);
     Draw();
     const glm::vec3 top(sky.Properties.GetVector(Prop::TopColor()));
@@ -134,7 +134,7 @@ TEST_F(RenderPixels, SkyIsAGradientFromHorizonToZenith) {
 }
 
 TEST_F(RenderPixels, RedCubeAtTheCentreOverTheSky) {
-    world.Settings().Sky = world.CreateMaterial(DemoSkyMaterial());
+    world.Settings().Sky = world.CreateMaterial(Demos::ShowcaseSkyMaterial());
     const MeshHandle box = world.CreateMesh(Shapes::Box());
     items.push_back({box, Solid(ShaderKind::Lit, {1, 0, 0, 1}), {}, At({0, 0, -5}), 0});
     Draw();
@@ -288,11 +288,11 @@ TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
                      .Ok());
 }
 
-TEST_F(RenderPixels, DemoContentDrawsEveryPart) {
-    DemoContent demo = BuildDemoContent(world, {Width, Height});
+TEST_F(RenderPixels, ShowcaseDrawsEveryPart) {
+    Demos::RenderShowcase demo = Demos::BuildRenderShowcase(world, {Width, Height});
     camera = demo.View;
     for (int frame = 0; frame < 30; ++frame) {
-        AnimateDemo(world, demo, static_cast<float>(frame) * 0.05f);
+        Demos::AnimateRenderShowcase(world, demo, static_cast<float>(frame) * 0.05f);
         world.Simulate(0.05f);
     }
     stats = s_renderer->Render(world, camera, demo.Items, 1.5f);

@@ -1,10 +1,11 @@
-#include "engine/navigation/Demo.h"
+#include "app/demos/content/NavigationLevel.h"
 
 #include <utility>
 
-namespace Engine::Navigation::Demo {
+namespace Demos {
+using namespace Engine::Navigation;
 
-void AddBox(Soup& soup, glm::vec3 c, glm::vec3 h) {
+void AddBox(TriangleSoup& soup, glm::vec3 c, glm::vec3 h) {
     const auto base = static_cast<std::uint32_t>(soup.Vertices.size());
     for (int i = 0; i < 8; ++i) {
         soup.Vertices.push_back(c +
@@ -20,8 +21,8 @@ void AddBox(Soup& soup, glm::vec3 c, glm::vec3 h) {
     }
 }
 
-Soup BuildLevel(const LevelDef& def) {
-    Soup soup;
+TriangleSoup BuildNavigationLevel(const NavigationLevelDef& def) {
+    TriangleSoup soup;
     const float half = def.Size * 0.5f;
     soup.Vertices = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
     soup.Indices = {0, 2, 1, 0, 3, 2};
@@ -62,4 +63,4 @@ void KeepWalking(Crowd& crowd, Walkers& walkers) {
     }
 }
 
-} // namespace Engine::Navigation::Demo
+} // namespace Demos

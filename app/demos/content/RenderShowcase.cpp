@@ -1,11 +1,14 @@
-#include "engine/render/DemoContent.h"
+#include "app/demos/content/RenderShowcase.h"
+
+#include "engine/render/BuiltinTextures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace Engine::Render {
+namespace Demos {
+using namespace Engine::Render;
 namespace {
 
 glm::mat4 Place(glm::vec3 position, float yawDegrees = 0.0f, glm::vec3 scale = glm::vec3(1.0f)) {
@@ -14,53 +17,9 @@ glm::mat4 Place(glm::vec3 position, float yawDegrees = 0.0f, glm::vec3 scale = g
     return glm::scale(m, scale);
 }
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 } // namespace
 
-TextureData SoftDotTexture(int size) {
-    TextureData t;
-    t.Width = t.Height = size;
-    t.Pixels.resize(static_cast<std::size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const float a = std::pow(std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f), 1.5f);
-            std::uint8_t* p = &t.Pixels[static_cast<std::size_t>((y * size + x) * 4)];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = Byte(a);
-        }
-    }
-    t.Repeat = false;
-    return t;
-}
-
-TextureData StripeTexture() {
-    TextureData t;
-    t.Width = 64;
-    t.Height = 8;
-    t.Pixels.resize(static_cast<std::size_t>(t.Width * t.Height * 4));
-    for (int y = 0; y < t.Height; ++y) {
-        // Bright core across the ribbon, stripes along it so scrolling shows.
-        const float across =
-            1.0f - std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(t.Height) * 2.0f - 1.0f);
-        for (int x = 0; x < t.Width; ++x) {
-            const float stripe =
-                0.55f + 0.45f * std::sin(static_cast<float>(x) / static_cast<float>(t.Width) *
-                                         glm::two_pi<float>() * 4.0f);
-            // White with the shape in alpha, so it works alpha-blended and additive alike.
-            std::uint8_t* p = &t.Pixels[static_cast<std::size_t>((y * t.Width + x) * 4)];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = Byte(across * stripe);
-        }
-    }
-    return t;
-}
-
-Material DemoSkyMaterial() {
+Material ShowcaseSkyMaterial() {
     Material sky = MakeMaterial(ShaderKind::Sky, glm::vec4(1.0f), "Sky");
     sky.Properties.SetColor(Prop::TopColor(), glm::vec4(0.18f, 0.45f, 0.95f, 1.0f));
     sky.Properties.SetColor(Prop::HorizonColor(), glm::vec4(0.80f, 0.90f, 1.0f, 1.0f));
@@ -69,15 +28,15 @@ Material DemoSkyMaterial() {
     return sky;
 }
 
-DemoContent BuildDemoContent(RenderWorld& world, glm::vec2 viewportSize) {
-    DemoContent demo;
+RenderShowcase BuildRenderShowcase(RenderWorld& world, glm::vec2 viewportSize) {
+    RenderShowcase demo;
     demo.View.ViewportSize = viewportSize;
     demo.View.Position = glm::vec3(0.0f, 4.5f, 11.0f);
     demo.View.Rotation =
         glm::quatLookAt(glm::normalize(glm::vec3(0.0f, 1.2f, 0.0f) - demo.View.Position), glm::vec3(0, 1, 0));
     demo.View.FieldOfView = 60.0f;
 
-    demo.Sky = world.CreateMaterial(DemoSkyMaterial());
+    demo.Sky = world.CreateMaterial(ShowcaseSkyMaterial());
     world.Settings().Sky = demo.Sky;
 
     const MeshHandle box = world.CreateMesh(Shapes::Box());
@@ -193,7 +152,7 @@ DemoContent BuildDemoContent(RenderWorld& world, glm::vec2 viewportSize) {
     return demo;
 }
 
-void AnimateDemo(RenderWorld& world, const DemoContent& demo, float time) {
+void AnimateRenderShowcase(RenderWorld& world, const RenderShowcase& demo, float time) {
     if (PropertyBlock* block = world.GetPropertyBlock(demo.DissolveBlock)) {
         // Burns away over two seconds, rests, and comes back.
         const float phase = std::fmod(time, 4.0f);
@@ -205,4 +164,4 @@ void AnimateDemo(RenderWorld& world, const DemoContent& demo, float time) {
     }
 }
 
-} // namespace Engine::Render
+} // namespace Demos

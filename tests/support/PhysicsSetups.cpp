@@ -1,6 +1,7 @@
-#include "engine/physics/Demo.h"
+#include "tests/support/PhysicsSetups.h"
 
-namespace Engine::Physics::Demo {
+namespace TestHarness {
+using namespace Engine::Physics;
 
 Stack BuildTopplingStack(PhysicsWorld& world, const StackDef& def) {
     Stack stack;
@@ -73,4 +74,4 @@ Chain BuildChain(PhysicsWorld& world, const ChainDef& def) {
     return chain;
 }
 
-} // namespace Engine::Physics::Demo
+} // namespace TestHarness
