@@ -49,6 +49,9 @@ void LineRenderer::SyncToWorld() {
     const Render::LineHandle handle = Line();
     const Render::MaterialHandle material = DrawMaterial();
     Render::LineRenderer* line = Render::RenderScene::Get().World().GetLine(handle);
+    if (line == nullptr) {
+        return;
+    }
     line->Points.resize(_positions.size());
     if (_useWorldSpace) {
         std::copy(_positions.begin(), _positions.end(), line->Points.begin());

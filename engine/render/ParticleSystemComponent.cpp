@@ -70,17 +70,17 @@ void ParticleSystem::SetMaterial(const Render::MaterialAsset* material) {
 
 void ParticleSystem::SyncToWorld() {
     Render::RenderScene& scene = Render::RenderScene::Get();
-    const Render::ParticleSystemHandle handle = Handle();
+    Render::ParticleSystem* system = scene.World().GetParticleSystem(Handle());
+    if (system == nullptr) {
+        return;
+    }
     if (!_materialResolved) {
-        const Render::MaterialHandle material =
-            _material != nullptr ? scene.MaterialFor(*_material) : Render::MaterialHandle{};
-        scene.World().GetParticleSystem(handle)->Material = material;
+        system->Material = _material != nullptr ? scene.MaterialFor(*_material) : Render::MaterialHandle{};
         _materialResolved = true;
     }
-    Render::ParticleSystem& system = *scene.World().GetParticleSystem(handle);
     const Transform& transform = GetTransform();
-    system.SetTransform(transform.Position(), transform.Rotation());
-    system.Layer = Owner().Layer();
+    system->SetTransform(transform.Position(), transform.Rotation());
+    system->Layer = Owner().Layer();
 }
 
 void ParticleSystem::Play() {

@@ -43,8 +43,8 @@ const Render::Material* Renderer::CurrentMaterial() {
 Render::Material* Renderer::MaterialInstance() {
     Render::RenderWorld& world = Render::RenderScene::Get().World();
     if (!_instance) {
-        const Render::MaterialHandle source = DrawMaterial();
-        Render::Material copy = *world.GetMaterial(source);
+        const Render::Material* source = world.GetMaterial(DrawMaterial());
+        Render::Material copy = source != nullptr ? *source : Render::Material{};
         copy.Name += " (Instance)";
         _instance = world.CreateMaterial(std::move(copy));
     }
@@ -58,11 +58,15 @@ void Renderer::SetPropertyBlock(const Render::PropertyBlock& block) {
         _block = {};
         return;
     }
-    if (world.GetPropertyBlock(_block) == nullptr) {
+    Render::PropertyBlock* stored = world.GetPropertyBlock(_block);
+    if (stored == nullptr) {
         _block = world.CreatePropertyBlock();
+        stored = world.GetPropertyBlock(_block);
     }
     // Assignment keeps the stored block's capacity, so a per-frame update allocates nothing.
-    world.GetPropertyBlock(_block)->Properties = block.Properties;
+    if (stored != nullptr) {
+        stored->Properties = block.Properties;
+    }
 }
 
 void Renderer::GetPropertyBlock(Render::PropertyBlock& out) const {

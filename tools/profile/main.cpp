@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <fmt/core.h>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,9 @@ int Show(const std::string& path) {
 }
 
 int Write(const std::string& path) {
-    const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::ostringstream input;
+    input << std::cin.rdbuf();
+    const std::string text = std::move(input).str();
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         return Fail(BadInput, "the input is not valid JSON");
