@@ -66,6 +66,37 @@ struct Frustum {
     }
 };
 
+// Where on screen a box may show, in normalised device x/y. A box reaching behind the eye may
+// cover anything.
+glm::vec4 ScreenRectOf(const Bounds& b, const glm::mat4& viewProj) {
+    glm::vec4 rect(1e30f, 1e30f, -1e30f, -1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p =
+            viewProj * glm::vec4((corner & 1) != 0 ? b.Max.x : b.Min.x, (corner & 2) != 0 ? b.Max.y : b.Min.y,
+                                 (corner & 4) != 0 ? b.Max.z : b.Min.z, 1.0f);
+        if (p.w <= 1e-5f) {
+            return {-1e30f, -1e30f, 1e30f, 1e30f};
+        }
+        const glm::vec2 ndc = glm::vec2(p) / p.w;
+        rect = glm::vec4(glm::min(glm::vec2(rect), ndc), glm::max(glm::vec2(rect.z, rect.w), ndc));
+    }
+    return rect;
+}
+
+// Touching counts: a pixel on the shared edge may be covered by both.
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+void Grow(Bounds& bounds, const glm::vec3& p) {
+    bounds.Min = glm::min(bounds.Min, p);
+    bounds.Max = glm::max(bounds.Max, p);
+}
+
 std::uint64_t GroupKey(const DrawItem& item) {
     // Material first so one material's renderers end up next to each other.
     return (static_cast<std::uint64_t>(item.Material.Index) << 44) |
@@ -368,24 +399,88 @@ void GlRenderer::BindMaterial(const RenderWorld& world, const GlProgram& program
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::AppendBatches(std::span<const SortEntry> entries, std::span<const DrawItem> items,
-                               std::vector<Batch>& out) {
-    for (const SortEntry& e : entries) {
-        if (e.Kind == BatchKind::Dynamic) {
-            const DynamicRange& r = _ranges[e.Item];
-            out.push_back(Batch{BatchKind::Dynamic, {}, r.Material, r.Block, r.FirstVertex, r.VertexCount});
-            continue;
-        }
+void GlRenderer::BatchOpaque(std::span<const DrawItem> items) {
+    for (const SortEntry& e : _opaque) {
         const DrawItem& item = items[e.Item];
-        Batch* last = out.empty() ? nullptr : &out.back();
-        if (last == nullptr || last->Kind != BatchKind::Mesh || last->Mesh != item.Mesh ||
-            last->Material != item.Material || last->Block != item.Block) {
-            out.push_back(Batch{BatchKind::Mesh, item.Mesh, item.Material, item.Block,
-                                static_cast<int>(_instances.size()), 0});
-            last = &out.back();
+        Batch* last = _opaqueBatches.empty() ? nullptr : &_opaqueBatches.back();
+        if (!_instancing || last == nullptr || last->Mesh != item.Mesh || last->Material != item.Material ||
+            last->Block != item.Block) {
+            _opaqueBatches.push_back(Batch{BatchKind::Mesh, item.Mesh, item.Material, item.Block,
+                                           static_cast<int>(_instances.size()), 0});
+            last = &_opaqueBatches.back();
         }
         _instances.push_back(item.World);
         ++last->Count;
+    }
+}
+
+void GlRenderer::BatchTransparent(std::span<const DrawItem> items) {
+    // How many batches back a draw looks for one to join; keeps the frame linear in the draws.
+    constexpr int LookBack = 64;
+    _batchOf.clear();
+    _batchOf.reserve(_transparent.capacity());
+    for (const SortEntry& e : _transparent) {
+        Batch wanted;
+        if (e.Kind == BatchKind::Mesh) {
+            const DrawItem& item = items[e.Item];
+            wanted = Batch{BatchKind::Mesh, item.Mesh, item.Material, item.Block, 0, 1, e.Additive, e.Rect};
+        } else {
+            const DynamicRange& r = _ranges[e.Item];
+            wanted = Batch{BatchKind::Dynamic, {}, r.Material, r.Block, 0, r.VertexCount, e.Additive, e.Rect};
+        }
+        int joined = -1;
+        if (_instancing) {
+            const int last = static_cast<int>(_transparentBatches.size()) - 1;
+            for (int b = last; b >= 0 && b > last - LookBack; --b) {
+                const Batch& other = _transparentBatches[static_cast<std::size_t>(b)];
+                if (other.Kind == wanted.Kind && other.Mesh == wanted.Mesh &&
+                    other.Material == wanted.Material && other.Block == wanted.Block) {
+                    joined = b;
+                    break;
+                }
+                if (Overlap(other.Rect, e.Rect) && !(other.Additive && e.Additive)) {
+                    break; // drawing ahead of this one could change the picture
+                }
+            }
+        }
+        if (joined < 0) {
+            _transparentBatches.push_back(wanted);
+            joined = static_cast<int>(_transparentBatches.size()) - 1;
+        } else {
+            Batch& batch = _transparentBatches[static_cast<std::size_t>(joined)];
+            batch.Count += wanted.Count;
+            batch.Rect = Union(batch.Rect, e.Rect);
+        }
+        _batchOf.push_back(static_cast<std::uint32_t>(joined));
+    }
+
+    // Lay the members out in draw order: each batch's instances or vertices side by side, members
+    // in their back-to-front order.
+    std::size_t instance = _instances.size();
+    std::size_t vertex = 0;
+    for (Batch& b : _transparentBatches) {
+        std::size_t& cursor = b.Kind == BatchKind::Mesh ? instance : vertex;
+        b.First = static_cast<int>(cursor);
+        cursor += static_cast<std::size_t>(b.Count);
+        b.Count = 0; // counts again as the members are placed
+    }
+    // Capacity follows the source buffers so a new peak doesn't mean a string of exact-size growths.
+    _instances.reserve(items.size());
+    _dynamicByBatch.reserve(_dynamic.capacity());
+    _instances.resize(instance);
+    _dynamicByBatch.resize(vertex);
+    for (std::size_t i = 0; i < _transparent.size(); ++i) {
+        const SortEntry& e = _transparent[i];
+        Batch& b = _transparentBatches[_batchOf[i]];
+        if (e.Kind == BatchKind::Mesh) {
+            _instances[static_cast<std::size_t>(b.First + b.Count)] = items[e.Item].World;
+            ++b.Count;
+        } else {
+            const DynamicRange& r = _ranges[e.Item];
+            std::copy_n(_dynamic.begin() + r.FirstVertex, r.VertexCount,
+                        _dynamicByBatch.begin() + b.First + b.Count);
+            b.Count += r.VertexCount;
+        }
     }
 }
 
@@ -404,6 +499,7 @@ void GlRenderer::BuildLines(RenderWorld& world, const Camera& camera, FrameStats
         const int first = static_cast<int>(_dynamic.size());
         float along = 0.0f;
         glm::vec3 center(0.0f);
+        Bounds bounds{line.Points[0], line.Points[0]};
         auto edge = [&](std::size_t i, float t, glm::vec3 out[2], glm::vec4& color) {
             const glm::vec3 p = line.Points[i];
             const glm::vec3 prev = line.Points[i > 0 ? i - 1 : i];
@@ -434,6 +530,9 @@ void GlRenderer::BuildLines(RenderWorld& world, const Camera& camera, FrameStats
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 _dynamic.push_back(quad[k]);
             }
+            for (const glm::vec3& p : {a[0], a[1], b[0], b[1]}) {
+                Grow(bounds, p);
+            }
             a[0] = b[0];
             a[1] = b[1];
             ca = cb;
@@ -442,7 +541,7 @@ void GlRenderer::BuildLines(RenderWorld& world, const Camera& camera, FrameStats
         center /= static_cast<float>(line.Points.size() - 1);
         _ranges.push_back(DynamicRange{line.Material, line.Block, first,
                                        static_cast<int>(_dynamic.size()) - first,
-                                       glm::dot(center - camPos, Forward(camera))});
+                                       glm::dot(center - camPos, Forward(camera)), bounds});
         ++stats.Lines;
     });
 }
@@ -455,9 +554,14 @@ void GlRenderer::BuildParticles(RenderWorld& world, const Camera& camera, FrameS
             return;
         }
         const int first = static_cast<int>(_dynamic.size());
+        const glm::vec3 start = system.WorldPosition(system.Particles().front());
+        Bounds bounds{start, start};
         for (const Particle& p : system.Particles()) {
             const glm::vec3 c = system.WorldPosition(p);
             const float h = system.SizeOf(p) * 0.5f;
+            // A billboard stays inside the cube around its centre whatever way it faces.
+            Grow(bounds, c - glm::vec3(h * 1.5f));
+            Grow(bounds, c + glm::vec3(h * 1.5f));
             const glm::vec4 color = system.ColorOf(p);
             const glm::vec3 corners[4] = {c - right * h - up * h, c + right * h - up * h,
                                           c + right * h + up * h, c - right * h + up * h};
@@ -473,7 +577,8 @@ void GlRenderer::BuildParticles(RenderWorld& world, const Camera& camera, FrameS
                                        {},
                                        first,
                                        static_cast<int>(_dynamic.size()) - first,
-                                       glm::dot(origin - camera.Position, Forward(camera))});
+                                       glm::dot(origin - camera.Position, Forward(camera)),
+                                       bounds});
         stats.Particles += system.ParticleCount();
     });
 }
@@ -576,6 +681,7 @@ FrameStats GlRenderer::Render(RenderWorld& world, const Camera& camera, std::spa
     _transparentBatches.clear();
     _instances.clear();
     _dynamic.clear();
+    _dynamicByBatch.clear();
     _ranges.clear();
 
     const Frustum frustum(_viewProj);
@@ -598,8 +704,13 @@ FrameStats GlRenderer::Render(RenderWorld& world, const Camera& camera, std::spa
             continue;
         }
         const float depth = glm::dot(bounds.Center() - camera.Position, forward);
-        (material->Blend == BlendMode::Opaque ? _opaque : _transparent)
-            .push_back(SortEntry{depth, i, BatchKind::Mesh});
+        if (material->Blend == BlendMode::Opaque) {
+            _opaque.push_back(SortEntry{depth, i, BatchKind::Mesh});
+        } else {
+            _transparent.push_back(SortEntry{depth, i, BatchKind::Mesh,
+                                             material->Blend == BlendMode::Additive,
+                                             ScreenRectOf(bounds, _viewProj)});
+        }
     }
     std::sort(_opaque.begin(), _opaque.end(), [&](const SortEntry& a, const SortEntry& b) {
         const std::uint64_t ka = GroupKey(items[a.Item]);
@@ -610,15 +721,29 @@ FrameStats GlRenderer::Render(RenderWorld& world, const Camera& camera, std::spa
     BuildLines(world, camera, stats);
     BuildParticles(world, camera, stats);
     for (std::uint32_t r = 0; r < _ranges.size(); ++r) {
-        _transparent.push_back(SortEntry{_ranges[r].Depth, r, BatchKind::Dynamic});
+        const DynamicRange& range = _ranges[r];
+        const Material* material = world.GetMaterial(range.Material);
+        _transparent.push_back(SortEntry{range.Depth, r, BatchKind::Dynamic,
+                                         material != nullptr && material->Blend == BlendMode::Additive,
+                                         ScreenRectOf(range.WorldBounds, _viewProj)});
     }
-    std::sort(_transparent.begin(), _transparent.end(),
-              [](const SortEntry& a, const SortEntry& b) { return a.Depth > b.Depth; });
+    // Draws at one depth keep a fixed order (by what they draw), so the picture does not depend on
+    // how the sort happens to break ties.
+    std::sort(_transparent.begin(), _transparent.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.Depth != b.Depth) {
+            return a.Depth > b.Depth;
+        }
+        if (a.Kind != b.Kind) {
+            return a.Kind < b.Kind;
+        }
+        return a.Kind == BatchKind::Mesh ? GroupKey(items[a.Item]) < GroupKey(items[b.Item])
+                                         : a.Item < b.Item;
+    });
 
-    AppendBatches(_opaque, items, _opaqueBatches);
-    AppendBatches(_transparent, items, _transparentBatches);
+    BatchOpaque(items);
+    BatchTransparent(items);
     Upload(GL_ARRAY_BUFFER, _instanceBuffer, _instances, _instanceCapacity);
-    Upload(GL_ARRAY_BUFFER, _dynamicBuffer, _dynamic, _dynamicCapacity);
+    Upload(GL_ARRAY_BUFFER, _dynamicBuffer, _dynamicByBatch, _dynamicCapacity);
 
     glViewport(0, 0, static_cast<GLsizei>(camera.ViewportSize.x),
                static_cast<GLsizei>(camera.ViewportSize.y));

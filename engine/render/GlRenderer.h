@@ -4,7 +4,10 @@
 //
 // Per frame: opaque meshes are grouped by material, mesh and property block and drawn instanced,
 // front to back inside a group; then the sky at the far plane; then transparent meshes, lines and
-// particle systems back to front, with neighbours of one material merged. Every buffer is reused,
+// particle systems back to front. A transparent draw joins an earlier one of the same mesh, material
+// and block only when nothing drawn in between could show the change: every draw it moves ahead of
+// covers a separate part of the screen, or both blend additively (adding is order-free). So the
+// picture is the one that single draws in strict back-to-front order give. Every buffer is reused,
 // so a steady frame allocates nothing.
 #include "engine/render/Camera.h"
 #include "engine/render/GlProgram.h"
@@ -52,6 +55,10 @@ public:
 
     const GlInfo& Info() const { return _info; }
 
+    // On by default. Off, every renderer, line and particle system is its own draw in sorted order:
+    // the reference picture that merged draws must match.
+    void SetInstancing(bool enabled) { _instancing = enabled; }
+
 private:
     GlRenderer() = default;
     struct GpuMesh {
@@ -68,10 +75,14 @@ private:
         GLuint Id = 0;
     };
     enum class BatchKind : std::uint8_t { Mesh, Dynamic };
+    // Normalised device x/y of what a draw may cover: min x, min y, max x, max y.
+    using ScreenRect = glm::vec4;
     struct SortEntry {
         float Depth;
         std::uint32_t Item; // index into the draw items, or into the dynamic ranges
         BatchKind Kind;
+        bool Additive = false; // transparent entries: blends order-free with other additive ones
+        ScreenRect Rect{0.0f};
     };
     struct DynamicRange {
         MaterialHandle Material;
@@ -79,6 +90,7 @@ private:
         int FirstVertex = 0;
         int VertexCount = 0;
         float Depth = 0.0f;
+        Bounds WorldBounds;
     };
     struct Batch {
         BatchKind Kind = BatchKind::Mesh;
@@ -87,6 +99,8 @@ private:
         PropertyBlockHandle Block;
         int First = 0; // first instance or vertex
         int Count = 0;
+        bool Additive = false;
+        ScreenRect Rect{0.0f}; // union of its members' rectangles
     };
     struct DynamicVertex {
         float Position[3];
@@ -100,8 +114,8 @@ private:
     GLuint SyncTexture(const RenderWorld& world, TextureHandle texture);
     void BuildLines(RenderWorld& world, const Camera& camera, FrameStats& stats);
     void BuildParticles(RenderWorld& world, const Camera& camera, FrameStats& stats);
-    void AppendBatches(std::span<const SortEntry> entries, std::span<const DrawItem> items,
-                       std::vector<Batch>& out);
+    void BatchOpaque(std::span<const DrawItem> items);
+    void BatchTransparent(std::span<const DrawItem> items);
     void DrawBatches(const RenderWorld& world, std::span<const Batch> batches, bool transparentPass,
                      FrameStats& stats);
     void DrawSky(const RenderWorld& world, const Camera& camera, FrameStats& stats);
@@ -129,8 +143,11 @@ private:
     std::vector<Batch> _opaqueBatches;
     std::vector<Batch> _transparentBatches;
     std::vector<glm::mat4> _instances;
-    std::vector<DynamicVertex> _dynamic;
+    std::vector<DynamicVertex> _dynamic;        // as the lines and particles were built
+    std::vector<DynamicVertex> _dynamicByBatch; // the same, laid out in draw order
     std::vector<DynamicRange> _ranges;
+    std::vector<std::uint32_t> _batchOf; // per transparent entry
+    bool _instancing = true;
 
     // Frame values the shaders read.
     glm::mat4 _viewProj{1.0f};

@@ -12,6 +12,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -229,6 +231,62 @@ TEST_F(RenderPixels, RenderersOfOneMaterialAreBatched) {
     EXPECT_EQ(stats.DrawnItems, 10);
     EXPECT_EQ(stats.CulledItems, 2);
     EXPECT_EQ(stats.SkippedItems, 1);
+}
+
+TEST_F(RenderPixels, MergedTransparentDrawsGiveThePictureOfSingleDraws) {
+    world.Settings().Sky = world.CreateMaterial(Demos::ShowcaseSkyMaterial());
+    const MeshHandle quad = world.CreateMesh(Shapes::Quad());
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    const MaterialHandle glass = Solid(ShaderKind::Transparent, {1, 0.2f, 0.1f, 0.5f});
+    const MaterialHandle glow = Solid(ShaderKind::Additive, {0.1f, 0.3f, 0.8f, 1});
+    items.push_back({box, Solid(ShaderKind::Lit, {0.8f, 0.8f, 0.8f, 1}), {}, At({0, -1.5f, -8}), 0});
+    // A stack of glass and glow quads over one another, alternating back to front: merging any
+    // glass quad with the one two steps behind it would draw it under the glow between them.
+    for (int i = 0; i < 6; ++i) {
+        const float z = -4.0f - static_cast<float>(i) * 0.5f;
+        items.push_back({quad, i % 2 == 0 ? glass : glow, {}, At({0.1f * static_cast<float>(i), 0, z}), 0});
+    }
+    // A column of glass boxes apart from each other and from the stack: these may merge.
+    for (int i = 0; i < 4; ++i) {
+        items.push_back(
+            {box, glass, {}, At({1.6f, -2.0f + 1.3f * static_cast<float>(i), -7}, glm::vec3(0.5f)), 0});
+    }
+    // Two glowing clouds, above and below the stack, drawn before and after parts of it: they clear
+    // every glass draw, and adding onto the glow quads is order-free.
+    ParticleSettings settings;
+    settings.RateOverTime = 0.0f;
+    settings.StartSpeed = MinMax::Constant(0.0f);
+    settings.StartSize = MinMax::Constant(0.6f);
+    settings.Radius = 0.3f;
+    for (const glm::vec3 at : {glm::vec3(-0.8f, 1.8f, -6), glm::vec3(-0.8f, -1.8f, -7.5f)}) {
+        const ParticleSystemHandle system = world.CreateParticleSystem(settings, glow);
+        world.GetParticleSystem(system)->SetTransform(at, glm::quat(1, 0, 0, 0));
+        world.GetParticleSystem(system)->Emit(6);
+    }
+
+    s_renderer->SetInstancing(false);
+    Draw();
+    s_renderer->SetInstancing(true);
+    const std::vector<std::uint8_t> single = pixels;
+    const FrameStats singleStats = stats;
+    Draw();
+
+    int worst = 0;
+    int covered = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(pixels[i]) - static_cast<int>(single[i])));
+    }
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            covered += Probe(x, y).r > 0.5f ? 1 : 0;
+        }
+    }
+    EXPECT_LE(worst, 2); // adding in another order may round the last bit differently
+    EXPECT_GT(covered, 200);
+    EXPECT_EQ(singleStats.DrawCalls, 1 + 1 + 6 + 4 + 2);
+    // The sky, the opaque box, the stack as it was, the column and the clouds merged.
+    EXPECT_EQ(stats.DrawCalls, 1 + 1 + 6 + 1 + 1);
+    EXPECT_EQ(stats.DrawnItems, singleStats.DrawnItems);
 }
 
 TEST_F(RenderPixels, LinesAndParticlesAreDrawnOneCallEach) {
