@@ -7,6 +7,8 @@
 //    completes before the outer one goes on.
 //  - A subscriber added during a delivery is not called by that delivery.
 //  - A subscriber disposed during a delivery is not called after its disposal.
+//  - A disposed subscriber's handler (and what it captured) is released when the outermost delivery
+//    that comes across it ends, or when a subscribe needs the room.
 // Publishing allocates nothing; subscribing allocates one slot.
 #include "engine/core/Subscription.h"
 
@@ -94,7 +96,11 @@ private:
                 return;
             }
             Owner._delivery = Outer;
-            if (Outer == nullptr && SawInactive) {
+            if (Outer != nullptr) {
+                // A disposed slot seen here may lie behind the outer delivery's position, where
+                // that delivery won't see it: it sweeps on this one's behalf.
+                Outer->SawInactive = Outer->SawInactive || SawInactive;
+            } else if (SawInactive) {
                 Owner.Compact();
             }
         }

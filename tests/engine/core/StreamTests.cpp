@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,4 +200,88 @@ TEST(Stream, AThrowingHandlerLeavesTheStreamUsable) {
     s.Publish(3);
     EXPECT_EQ(later, 2);
     EXPECT_EQ(s.SubscriberCount(), 2u);
+}
+
+// A handler disposes a subscriber, then publishes again on the same stream. Whichever delivery
+// passes the disposed slot, the outermost one must sweep it, or the handler and what it holds stay
+// alive until a later subscribe happens to need room.
+TEST(Stream, NestedPublishAfterADisposeSweepsTheSlotOnceDeliveryEnds) {
+    for (const bool disposeEarlier : {true, false}) {
+        SCOPED_TRACE(disposeEarlier ? "disposes an earlier subscriber" : "disposes a later subscriber");
+        Stream<int> s;
+        auto held = std::make_shared<int>(0);
+        std::vector<std::string> calls;
+        Subscription victim;
+        auto subscribeVictim = [&] {
+            victim = s.Subscribe([&calls, held](int v) { calls.push_back("victim" + std::to_string(v)); });
+        };
+        if (disposeEarlier) {
+            subscribeVictim();
+        }
+        auto killer = s.Subscribe([&](int v) {
+            calls.push_back("killer" + std::to_string(v));
+            if (v == 1) {
+                victim.Dispose();
+                s.Publish(2);
+            }
+        });
+        if (!disposeEarlier) {
+            subscribeVictim();
+        }
+        auto last = s.Subscribe([&](int v) { calls.push_back("last" + std::to_string(v)); });
+
+        s.Publish(1);
+        const std::vector<std::string> expected =
+            disposeEarlier ? std::vector<std::string>{"victim1", "killer1", "killer2", "last2", "last1"}
+                           : std::vector<std::string>{"killer1", "killer2", "last2", "last1"};
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(s.SubscriberCount(), 2u);
+        EXPECT_EQ(held.use_count(), 1) << "the disposed handler was not swept";
+
+        calls.clear();
+        s.Publish(3);
+        EXPECT_EQ(calls, (std::vector<std::string>{"killer3", "last3"}));
+    }
+}
+
+// A handler disposes one subscriber and adds another while the slot list has no spare room. The
+// newcomer waits for the next delivery, and nobody else is skipped or called twice. Every list
+// length from 1 to 9 is tried, so some of them are full whatever the growth policy.
+TEST(Stream, DisposeAndSubscribeInAHandlerWhileTheSlotListIsFull) {
+    for (int others = 1; others <= 9; ++others) {
+        for (const int victimIndex : std::set<int>{0, others - 1}) {
+            SCOPED_TRACE("others " + std::to_string(others) + ", victim " + std::to_string(victimIndex));
+            Stream<int> s;
+            std::vector<int> calls(static_cast<std::size_t>(others), 0);
+            std::vector<Subscription> subs;
+            int newcomerCalls = 0;
+            Subscription newcomer;
+            bool acted = false;
+            // The acting handler sits in the middle of the list.
+            for (int i = 0; i < others; ++i) {
+                subs.push_back(s.Subscribe([&calls, i](int) { ++calls[static_cast<std::size_t>(i)]; }));
+                if (i == others / 2) {
+                    subs.push_back(s.Subscribe([&](int) {
+                        if (!acted) {
+                            acted = true;
+                            subs[static_cast<std::size_t>(victimIndex + (victimIndex > others / 2 ? 1 : 0))]
+                                .Dispose();
+                            newcomer = s.Subscribe([&](int) { ++newcomerCalls; });
+                        }
+                    }));
+                }
+            }
+            s.Publish(0);
+            EXPECT_EQ(newcomerCalls, 0);
+            for (int i = 0; i < others; ++i) {
+                const bool victimRanFirst = i == victimIndex && victimIndex <= others / 2;
+                EXPECT_EQ(calls[static_cast<std::size_t>(i)], i != victimIndex || victimRanFirst ? 1 : 0)
+                    << "subscriber " << i;
+            }
+            s.Publish(0);
+            EXPECT_EQ(newcomerCalls, 1);
+            EXPECT_EQ(calls[static_cast<std::size_t>(victimIndex)], victimIndex <= others / 2 ? 1 : 0);
+            EXPECT_EQ(s.SubscriberCount(), static_cast<std::size_t>(others) + 1);
+        }
+    }
 }
