@@ -124,3 +124,77 @@ TEST_F(PhysicsTest, DestroyingWhileHandlingEventsIsSafe) {
     EXPECT_FALSE(World.IsValid(trigger));
     EXPECT_EQ(World.ColliderCount(), 4 - entries);
 }
+
+// A collider that goes away inside a trigger leaves without an exit, and its pairs go with it: a
+// later collider in the same slot must not inherit them (its user would be named in a false exit).
+TEST_F(PhysicsTest, RemovedCollidersLeaveTriggersWithoutAnExit) {
+    enum class Removal { Body, Collider, ColliderThenNewOneOutside, ColliderThenNewOneInside, Trigger };
+    for (const Removal removal : {Removal::Body, Removal::Collider, Removal::ColliderThenNewOneOutside,
+                                  Removal::ColliderThenNewOneInside, Removal::Trigger}) {
+        SCOPED_TRACE(static_cast<int>(removal));
+        PhysicsWorld world;
+        ColliderDef zone;
+        zone.HalfExtents = {4, 2, 4};
+        zone.IsTrigger = true;
+        zone.User = 50;
+        const ColliderHandle trigger = world.CreateCollider(zone);
+        auto crate = [&](glm::vec3 at, UserId user) {
+            BodyDef body;
+            body.Placement.Position = at;
+            body.IsKinematic = true;
+            const BodyHandle handle = world.CreateBody(body);
+            ColliderDef box;
+            box.HalfExtents = glm::vec3(0.5f);
+            box.Body = handle;
+            box.User = user;
+            return std::pair{handle, world.CreateCollider(box)};
+        };
+        const auto [bodyA, colliderA] = crate({-2, 0, 0}, 60);
+        const auto [bodyB, colliderB] = crate({2, 0, 0}, 61);
+        for (int i = 0; i < 3; ++i) {
+            world.Step();
+        }
+
+        switch (removal) {
+        case Removal::Body:
+            world.DestroyBody(bodyA);
+            break;
+        case Removal::Collider:
+            world.DestroyCollider(colliderA);
+            break;
+        case Removal::ColliderThenNewOneOutside:
+        case Removal::ColliderThenNewOneInside: {
+            world.DestroyCollider(colliderA);
+            const bool inside = removal == Removal::ColliderThenNewOneInside;
+            const ColliderHandle fresh = crate({inside ? 0.0f : 20.0f, 0, 0}, 99).second;
+            EXPECT_EQ(fresh.Index, colliderA.Index) << "the test means to reuse the slot";
+            break;
+        }
+        case Removal::Trigger:
+            world.DestroyCollider(trigger);
+            break;
+        }
+        Seen seen;
+        for (int i = 0; i < 3; ++i) {
+            world.Step();
+            Collect(world, seen);
+        }
+        EXPECT_TRUE(seen.Exits.empty());
+        EXPECT_EQ(seen.Enters.size(), removal == Removal::ColliderThenNewOneInside ? 1u : 0u);
+
+        // The one left inside still leaves properly.
+        world.MoveBodyTo(bodyB, {{-20, 0, 0}, glm::quat(1, 0, 0, 0)});
+        for (int i = 0; i < 3; ++i) {
+            world.Step();
+            Collect(world, seen);
+        }
+        if (removal == Removal::Trigger) {
+            EXPECT_TRUE(seen.Exits.empty());
+        } else {
+            ASSERT_EQ(seen.Exits.size(), 1u);
+            EXPECT_EQ(seen.Exits[0].Other, colliderB);
+            EXPECT_EQ(seen.Exits[0].OtherUser, 61u);
+            EXPECT_EQ(seen.Exits[0].TriggerUser, 50u);
+        }
+    }
+}

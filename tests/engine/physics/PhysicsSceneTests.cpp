@@ -6,9 +6,11 @@
 #include "tests/engine/physics/SceneFixture.h"
 #include "tests/support/TestLog.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,124 @@ TEST_F(PhysicsSceneTest, HandlersMayDestroyObjectsDuringDelivery) {
         EXPECT_EQ(PhysWorld().BodyCount(), 0);
         EXPECT_EQ(PhysWorld().ColliderCount(), 2);
     }
+}
+
+// Records every exit its object hears, checking at the call that the collider named is still there.
+struct ExitProbe : Component, ITriggerHandler {
+    std::vector<std::string>* Log = nullptr;
+    std::function<void(Collider&)> OnExit;
+    void OnTriggerEnter(Collider&) override {}
+    void OnTriggerExit(Collider& other) override {
+        const bool alive = Object::IsAlive(other.Id()) && Object::IsAlive(other.Owner().Id());
+        Log->push_back(Name() + " left " +
+                       (alive ? other.Owner().Name() : std::string("a destroyed collider")));
+        if (OnExit) {
+            OnExit(other);
+        }
+    }
+};
+
+// However a collider inside a trigger goes away, no exit names it: not at once, not in a later step,
+// not when its slot is reused, not when it dies in the handler of another exit of the same step.
+TEST_F(PhysicsSceneTest, NoTriggerExitNamesADestroyedCollider) {
+    struct Case {
+        const char* Name;
+        std::function<void(Engine::Scene&)> Remove;
+        std::vector<std::string> Left; // objects that still leave the zone at the end
+    };
+    auto object = [](Engine::Scene& scene, const char* path) { return scene.Find(path); };
+    const std::vector<Case> cases = {
+        {"ball destroyed at once",
+         [&](Engine::Scene& s) { GameObject::DestroyImmediate(object(s, "A")); },
+         {"B", "Carrier"}},
+        {"ball destroyed at the end of the frame",
+         [&](Engine::Scene& s) { GameObject::Destroy(object(s, "A")); },
+         {"B", "Carrier"}},
+        {"collider component destroyed",
+         [&](Engine::Scene& s) {
+             GameObject::DestroyImmediate(object(s, "A")->GetComponent<SphereCollider>());
+         },
+         {"B", "Carrier"}},
+        {"body holding a child collider destroyed",
+         [&](Engine::Scene& s) { GameObject::DestroyImmediate(object(s, "Carrier")); },
+         {"A", "B"}},
+        {"ball destroyed and another made in its place",
+         [&](Engine::Scene& s) {
+             GameObject::DestroyImmediate(object(s, "A"));
+             GameObject* fresh = GameObject::Create("Fresh", &s);
+             fresh->GetTransform().SetPosition({30, 5, 0});
+             fresh->AddComponent<Rigidbody>()->SetKinematic(true);
+             fresh->AddComponent<SphereCollider>();
+         },
+         {"B", "Carrier"}},
+        {"zone destroyed", [&](Engine::Scene& s) { GameObject::DestroyImmediate(object(s, "Zone")); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestHarness::ResetWorld();
+        PhysicsScene::Install();
+        Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+          {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [10, 4, 10]}]},
+          {"name": "A", "position": [-2, 5, 0], "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "SphereCollider", "_radius": 0.3}]},
+          {"name": "B", "position": [2, 5, 0], "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "SphereCollider", "_radius": 0.3}]},
+          {"name": "Carrier", "position": [0, 5, 2], "components": [{"type": "Rigidbody", "_isKinematic": true}],
+           "children": [{"name": "Part", "components": [{"type": "SphereCollider", "_radius": 0.3}]}]})"));
+        std::vector<std::string> log;
+        for (const char* path : {"Zone", "A", "B", "Carrier"}) {
+            Find(scene, path)->AddComponent<ExitProbe>()->Log = &log;
+        }
+        FixedSteps(2);
+        ASSERT_TRUE(log.empty());
+
+        c.Remove(*scene);
+        FixedSteps(3);
+        TestHarness::Step(1); // deferred destroys done
+        FixedSteps(3);
+        EXPECT_EQ(log, std::vector<std::string>{});
+
+        // What is left leaves for real, and only that is reported, from both sides.
+        for (const char* path : {"A", "B", "Carrier"}) {
+            if (GameObject* o = scene->Find(path)) {
+                o->GetTransform().SetPosition({-30, 5, 0});
+            }
+        }
+        FixedSteps(2);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.Left) {
+            expected.push_back("Zone left " + (name == "Carrier" ? std::string("Part") : name));
+            expected.push_back(name + " left Zone");
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(log.begin(), log.end());
+        EXPECT_EQ(log, expected);
+    }
+}
+
+// Two colliders leave in the same step; the first exit's handler destroys the other one, whose
+// own exit must then not be delivered.
+TEST_F(PhysicsSceneTest, AnExitHandlerThatDestroysTheNextLeaverSilencesItsExit) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
+      {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [10, 4, 10]}]},
+      {"name": "A", "position": [-2, 5, 0], "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "SphereCollider", "_radius": 0.3}]},
+      {"name": "B", "position": [2, 5, 0], "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "SphereCollider", "_radius": 0.3}]})"));
+    std::vector<std::string> log;
+    auto* zone = Find(scene, "Zone")->AddComponent<ExitProbe>();
+    zone->Log = &log;
+    zone->OnExit = [&](Collider& leaving) {
+        const char* other = leaving.Owner().Name() == "A" ? "B" : "A";
+        GameObject::DestroyImmediate(scene->Find(other));
+    };
+    for (const char* path : {"A", "B"}) {
+        Find(scene, path)->AddComponent<ExitProbe>()->Log = &log;
+    }
+    FixedSteps(2);
+    Find(scene, "A")->GetTransform().SetPosition({-30, 5, 0});
+    Find(scene, "B")->GetTransform().SetPosition({30, 5, 0});
+    FixedSteps(3);
+    ASSERT_EQ(log.size(), 2u) << "one leaver, heard from both sides";
+    const std::string survivor = scene->Find("A") != nullptr ? "A" : "B";
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{survivor + " left Zone", "Zone left " + survivor}));
 }
 
 TEST_F(PhysicsSceneTest, ReparentingDeactivatingAndDestroyingKeepTheWorldInSync) {
