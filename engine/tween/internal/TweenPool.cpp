@@ -164,10 +164,18 @@ void Pool::Write(Record& r, float eased) {
     glm::vec4 value;
     switch (r.Mode) {
     case Interp::Lanes:
-        value = r.From + (r.To - r.From) * eased;
-        break;
     case Interp::Slerp:
-        value = AsLanes(glm::normalize(glm::slerp(AsQuat(r.From), AsQuat(r.To), eased)));
+        // The ends are written as given: a blend at 1 can miss the target by a rounding step, and
+        // whoever chains from a finished tween expects exactly its target.
+        if (eased == 1.f) {
+            value = r.To;
+        } else if (eased == 0.f) {
+            value = r.From;
+        } else if (r.Mode == Interp::Lanes) {
+            value = r.From + (r.To - r.From) * eased;
+        } else {
+            value = AsLanes(glm::normalize(glm::slerp(AsQuat(r.From), AsQuat(r.To), eased)));
+        }
         break;
     case Interp::Path:
         value = glm::vec4(PathPositionAt(r.PathSamples, r.PathDistances, eased), 0.f);

@@ -6,6 +6,7 @@
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -359,4 +360,91 @@ TEST_F(TweenTest, SequenceRefusesTweensThatCannotBeNested) {
     inner.Kill();
     EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
     EXPECT_TRUE(inner.IsActive());
+}
+
+// Whatever ends a tween, its final value is in place, exactly, by the time its completion callback
+// runs: callers chain the next move from there. The start and end are far apart in magnitude, so a
+// blend computed as from + (to - from) * 1 would land beside the target.
+TEST_F(TweenTest, FinalValueIsAppliedExactlyBeforeTheCompletionCallback) {
+    constexpr float Start = 1000.f;
+    constexpr float End = 0.001f;
+    struct Case {
+        const char* Name;
+        std::function<TweenHandle(TweenHandle)> Configure;
+        std::function<void(TweenHandle)> Finish;
+        float Final;
+    };
+    const std::vector<Case> cases = {
+        {"runs to its end", [](TweenHandle h) { return h; }, [](TweenHandle) { Seconds(1.25f); }, End},
+        {"completed mid-run", [](TweenHandle h) { return h; },
+         [](TweenHandle h) {
+             Seconds(0.5f);
+             h.Complete();
+         },
+         End},
+        {"completed before its first step", [](TweenHandle h) { return h; },
+         [](TweenHandle h) { h.Complete(); }, End},
+        {"killed completing during its delay", [](TweenHandle h) { return h.SetDelay(2.f); },
+         [](TweenHandle h) {
+             Seconds(0.5f);
+             h.Kill(true);
+         },
+         End},
+        {"all killed completing", [](TweenHandle h) { return h; },
+         [](TweenHandle) {
+             Seconds(0.25f);
+             KillAll(true);
+         },
+         End},
+        {"its target's tweens killed completing", [](TweenHandle h) { return h; },
+         [this](TweenHandle) {
+             Seconds(0.25f);
+             KillTarget(*box, true);
+         },
+         End},
+        {"three restarting runs", [](TweenHandle h) { return h.SetLoops(3); },
+         [](TweenHandle) { Seconds(3.5f); }, End},
+        {"there and back", [](TweenHandle h) { return h.SetLoops(2, LoopType::Yoyo); },
+         [](TweenHandle) { Seconds(2.5f); }, Start},
+        {"endless loops completed on the way back",
+         [](TweenHandle h) { return h.SetLoops(-1, LoopType::Yoyo); },
+         [](TweenHandle h) {
+             Seconds(1.5f);
+             h.Complete();
+         },
+         Start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        float value = Start;
+        std::vector<float> seen;
+        const TweenHandle h =
+            c.Configure(To(
+                            box, [&] { return value; }, [&](float v) { value = v; }, End, 1.f)
+                            .SetEase(Ease::InOutSine))
+                .OnComplete([&] { seen.push_back(value); });
+        c.Finish(h);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], c.Final);
+        EXPECT_EQ(value, c.Final);
+    }
+
+    // Moves, and tweens nested in a sequence: each nested one and the sequence see their ends.
+    const glm::vec3 target{0.001f, -3000.f, 0.3f};
+    box->GetTransform().SetPosition({1000.f, 0.1f, -7.f});
+    std::vector<std::string> calls;
+    float scale = 1000.f;
+    auto seq = NewSequence();
+    seq.Append(Move(*box, target, 0.5f).OnComplete([&] {
+           calls.push_back(box->GetTransform().Position() == target ? "move at end" : "move short");
+       }))
+        .Append(To(
+                    nullptr, [&] { return scale; }, [&](float v) { scale = v; }, End, 0.5f)
+                    .OnComplete([&] { calls.push_back(scale == End ? "value at end" : "value short"); }))
+        .OnComplete([&] {
+            calls.push_back(box->GetTransform().Position() == target && scale == End ? "sequence at end"
+                                                                                     : "sequence short");
+        });
+    Seconds(1.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"move at end", "value at end", "sequence at end"}));
 }
