@@ -12,12 +12,13 @@ namespace SoundGen {
 namespace {
 constexpr float Rate = static_cast<float>(SampleRate);
 
-// Shapes a mono one-shot the same way every time: room, level, clean edges.
+// Shapes a mono one-shot the same way every time: room, no offset, level, clean edges.
 Buffer Finish(Buffer buffer, float reverb, float peak) {
     if (reverb > 0.0f) {
         buffer.resize(buffer.size() + static_cast<std::size_t>(Frames(0.4f)), 0.0f);
         Reverb(buffer, 0.4f, reverb);
     }
+    BlockDc(buffer);
     Normalize(buffer, peak);
     FadeEdges(buffer, 0.001f, 0.02f);
     return buffer;

@@ -22,6 +22,7 @@ float Lfo(float t, int cycles) {
 Buffer Close(Buffer buffer, float peak) {
     Reverb(buffer, 0.3f, 0.12f);
     CloseLoop(buffer, LoopSeconds, Crossfade);
+    BlockDcLooped(buffer);
     Normalize(buffer, peak);
     return buffer;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace SoundGen {
 
@@ -81,6 +82,40 @@ void Reverb(Buffer& buffer, float size, float wet) {
             room = pass.Process(room);
         }
         sample += room * wet;
+    }
+}
+
+namespace {
+// y[n] = x[n] - x[n-1] + R y[n-1]: zero gain at 0 Hz, -3 dB near (1 - R) * rate / 2pi.
+class DcBlocker {
+public:
+    float Process(float input) {
+        constexpr float R = 1.0f - 2.0f * std::numbers::pi_v<float> * 20.0f / static_cast<float>(SampleRate);
+        _output = input - _input + R * _output;
+        _input = input;
+        return _output;
+    }
+
+private:
+    float _input = 0.0f;
+    float _output = 0.0f;
+};
+} // namespace
+
+void BlockDc(Buffer& buffer) {
+    DcBlocker blocker;
+    for (float& sample : buffer) {
+        sample = blocker.Process(sample);
+    }
+}
+
+void BlockDcLooped(Buffer& buffer) {
+    DcBlocker blocker;
+    for (float sample : buffer) {
+        blocker.Process(sample);
+    }
+    for (float& sample : buffer) {
+        sample = blocker.Process(sample);
     }
 }
 

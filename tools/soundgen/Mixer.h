@@ -23,6 +23,12 @@ void MixInto(Buffer& target, const Buffer& source, float atSeconds, float gain);
 void Echo(Buffer& buffer, float delaySeconds, float feedback, float wet);
 // A small Schroeder room: four combs into two all-passes. `size` in [0, 1].
 void Reverb(Buffer& buffer, float size, float wet);
+// Removes the constant offset a mix picks up (pulse waves, one-sided envelopes), which wastes
+// headroom and clicks where a sound starts or stops: a one-pole high-pass at about 20 Hz.
+void BlockDc(Buffer& buffer);
+// The same for a closed loop: the filter first runs once over the loop, so it enters the loop in
+// the state it leaves it in and the seam stays clean.
+void BlockDcLooped(Buffer& buffer);
 // Scales so the loudest sample is `peak`.
 void Normalize(Buffer& buffer, float peak);
 // Gentle saturation so summed layers never clip hard.

@@ -80,6 +80,8 @@ Rendered RenderSong(const Song& song) {
     Reverb(right, 0.65f, 0.18f);
     CloseLoop(left, loop, 0.02f);
     CloseLoop(right, loop, 0.02f);
+    BlockDcLooped(left);
+    BlockDcLooped(right);
     SoftClip(left, 1.2f);
     SoftClip(right, 1.2f);
     // The same gain on both channels keeps the stereo picture.

@@ -3,6 +3,7 @@
 #include "tests/engine/audio/WavFile.h"
 #include "tools/soundgen/SoundSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,6 +33,26 @@ TEST(SoundSet, EveryClipLoadsAndIsHeard) {
         }
         EXPECT_GT(peak, 0.3f) << name;
         EXPECT_LT(peak, 1.0f) << name << " clips";
+    }
+}
+
+// A constant offset wastes headroom and clicks where a sound starts or stops; a full-scale sample
+// means the mix clipped. Each channel is checked on its own.
+TEST(SoundSet, EveryClipIsCentredAndNeverReachesFullScale) {
+    for (const std::string_view name : SoundGen::SoundNames) {
+        const AudioTest::Recording rec = AudioTest::ReadWav(SoundPath(name));
+        ASSERT_GT(rec.Frames(), 0) << name;
+        for (int c = 0; c < rec.Channels; ++c) {
+            double sum = 0.0;
+            float peak = 0.0f;
+            for (std::size_t i = static_cast<std::size_t>(c); i < rec.Samples.size();
+                 i += static_cast<std::size_t>(rec.Channels)) {
+                sum += rec.Samples[i];
+                peak = std::max(peak, std::fabs(rec.Samples[i]));
+            }
+            EXPECT_LT(std::fabs(sum / rec.Frames()), 0.002) << name << " channel " << c << " is off centre";
+            EXPECT_LT(peak, 0.99f) << name << " channel " << c << " clips";
+        }
     }
 }
 
