@@ -21,6 +21,7 @@ std::string Usage() {
            "--frames)\n"
            "  --offscreen         real GL frames without a display (also SDL_VIDEODRIVER=offscreen)\n"
            "  --fullscreen        fill the screen\n"
+           "  --gles              draw through an OpenGL ES 3.0 context, as on a phone\n"
            "  --frames N          run N frames, then exit\n"
            "  --screenshot FILE   write frame N (--frames, 1 by default) as a PNG, then exit\n"
            "  --delta S           seconds per headless frame (default 0.016667; --frame-delta also works)\n"
@@ -61,6 +62,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             r.Value.Help = true;
+        } else if (a == "--gles") {
+            r.Value.Gles = true;
         } else if (a == "--seed") {
             if (!value(v)) {
                 return r;

@@ -15,6 +15,7 @@ struct Options {
     std::string Scene;
     std::string AssetDir;
     std::string LogFile;
+    bool Gles = false; // draw through an OpenGL ES 3.0 context, as on a phone
     bool Help = false;
 
     bool Headless() const { return Launch.Mode == Engine::Platform::DisplayMode::Headless; }

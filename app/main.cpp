@@ -63,11 +63,12 @@ struct Display {
     }
 };
 
-bool OpenDisplay(DisplayMode mode, bool fullscreen, Display& display) {
+bool OpenDisplay(DisplayMode mode, bool fullscreen, bool gles, Display& display) {
     if (mode != DisplayMode::Headless) {
         Engine::Platform::WindowSettings settings;
         settings.Mode = mode;
         settings.Fullscreen = fullscreen;
+        settings.Gles = gles;
         settings.VSync = mode == DisplayMode::Windowed;
         Engine::Platform::WindowResult created = Engine::Platform::Window::Create(settings);
         if (!created.Created) {
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
 
     const DisplayMode mode = ChooseMode(launch.Mode);
     Display display;
-    if (!OpenDisplay(mode, launch.Fullscreen, display)) {
+    if (!OpenDisplay(mode, launch.Fullscreen, options.Gles, display)) {
         return 1;
     }
     Engine::Render::RenderScene::Install();

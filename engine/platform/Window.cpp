@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <span>
 
 namespace Engine::Platform {
 namespace {
@@ -53,7 +54,8 @@ WindowResult Window::Create(const WindowSettings& settings) {
         int Major;
         int Minor;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    const Attempt all[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    const std::span<const Attempt> attempts = settings.Gles ? std::span(all).last(1) : std::span(all);
     std::unique_ptr<Window> window(new Window());
     window->_mode = settings.Mode;
     std::string reasons;
@@ -84,7 +86,9 @@ WindowResult Window::Create(const WindowSettings& settings) {
         window->_window = nullptr;
     }
     if (window->_context == nullptr) {
-        result.Error = "no GL 3.3 core or GLES 3.0 context:" + reasons;
+        result.Error =
+            std::string(settings.Gles ? "no GLES 3.0 context:" : "no GL 3.3 core or GLES 3.0 context:") +
+            reasons;
         ReleaseVideo();
         window->_window = nullptr;
         return result;

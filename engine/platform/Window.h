@@ -3,7 +3,8 @@
 // "offscreen" video driver (Mesa EGL): real GL and real pixels, no display. Headless never
 // makes a Window at all: it must not touch SDL video or GL.
 //
-// The context asked for first is GL 3.3 core; where the driver refuses it, GLES 3.0.
+// The context asked for first is GL 3.3 core; where the driver refuses it, GLES 3.0. With
+// `Gles` set only GLES 3.0 is asked for: the phone's path, run on a desktop.
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct WindowSettings {
     bool Fullscreen = false;
     bool VSync = true;
     bool Hidden = false;
+    bool Gles = false; // an OpenGL ES 3.0 context or none
     DisplayMode Mode = DisplayMode::Windowed;
 };
 

@@ -23,8 +23,9 @@ struct Context {
     bool ShaderFailure = false; // a context but shaders that don't build: a failure, not a skip
 };
 
-// Opens the window and gives the render scene its renderer; call from SetUpTestSuite.
-inline Context OpenOffscreen(int width, int height) {
+// Opens the window and gives the render scene its renderer; call from SetUpTestSuite. `gles` asks
+// for an OpenGL ES 3.0 context only, as a phone has.
+inline Context OpenOffscreen(int width, int height, bool gles = false) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverStartup;
 #endif
@@ -35,6 +36,7 @@ inline Context OpenOffscreen(int width, int height) {
     settings.Height = height;
     settings.HighDpi = false;
     settings.VSync = false;
+    settings.Gles = gles;
     auto created = Engine::Platform::Window::Create(settings);
     if (!created.Created) {
         context.Problem = "no GL context can be created here: " + created.Error;
