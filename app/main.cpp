@@ -82,7 +82,7 @@ bool OpenDisplay(DisplayMode mode, bool fullscreen, bool gles, Display& display)
             return false;
         }
         Engine::Log::Info("soulhands: {} on {}", display.Window->GlVersion(),
-                          Engine::Render::RenderScene::Get().Renderer()->Info().Renderer);
+                          Engine::Render::RenderScene::Get().RendererInfo()->Renderer);
     }
     display.Pump = std::make_unique<Engine::Platform::EventPump>(display.Window.get());
     Engine::Input::Attach(display.Pump.get());

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BuiltinTextures.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

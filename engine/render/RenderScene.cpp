@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystemComponent.h"
 #include "engine/render/RenderSettingsComponent.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>
@@ -82,6 +83,10 @@ bool RenderScene::CreateRenderer(std::string& error) {
 
 void RenderScene::DestroyRenderer() {
     _renderer.reset();
+}
+
+const GlInfo* RenderScene::RendererInfo() const {
+    return _renderer ? &_renderer->Info() : nullptr;
 }
 
 MeshHandle RenderScene::BuiltinMesh(MeshShape shape) {

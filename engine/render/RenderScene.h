@@ -12,7 +12,8 @@
 // Components register themselves while they are active and enabled; the lists hold them only
 // between OnEnable and OnDisable, so no entry outlives its component.
 #include "engine/core/Result.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ class RenderSettings;
 
 namespace Engine::Render {
 
+class GlRenderer; // engine/render/internal/GlRenderer.h
 class MaterialAsset;
 class MeshAsset;
 
@@ -50,6 +52,8 @@ public:
     // Must run while the context is still current.
     void DestroyRenderer();
     GlRenderer* Renderer() { return _renderer.get(); }
+    // What the renderer draws through; null without one.
+    const GlInfo* RendererInfo() const;
 
     // Shared resources, made on first use and kept for the run. An asset that fails logs one error
     // naming the file and gives none (a renderer with no mesh draws nothing; a missing material

@@ -1,6 +1,6 @@
 #include "engine/render/Screenshot.h"
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #include <fmt/core.h>
 #include <stb_image_write.h>

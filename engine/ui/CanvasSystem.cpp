@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/internal/UiRenderer.h"
 
 #include <algorithm>
 #include <glm/matrix.hpp>

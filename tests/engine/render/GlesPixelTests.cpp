@@ -2,7 +2,7 @@
 // pixels. Its own binary, so this process never has a desktop GL context.
 #include "OffscreenGl.h"
 #include "app/demos/content/RenderShowcase.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #include <gtest/gtest.h>
 #include <set>

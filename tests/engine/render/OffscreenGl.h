@@ -7,6 +7,7 @@
 #include "app/demos/content/RenderShowcase.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -1,7 +1,7 @@
 // Real frames through the offscreen GL context, checked by probing pixels with tolerances.
 #include "app/demos/content/RenderShowcase.h"
 #include "engine/platform/Window.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/internal/GlRenderer.h"
 #include "engine/render/Screenshot.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/internal/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <epoxy/gl.h>

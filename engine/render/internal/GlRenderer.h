@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the render module (with its GL types); tests and benchmarks may use it directly.
 // Draws a RenderWorld through OpenGL (3.3 core, or GLES 3.0; the shaders are written for both).
 // Needs a current GL context for its whole life, including its destruction.
 //
@@ -10,8 +11,9 @@
 // picture is the one that single draws in strict back-to-front order give. Every buffer is reused,
 // so a steady frame allocates nothing.
 #include "engine/render/Camera.h"
-#include "engine/render/GlProgram.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/internal/GlProgram.h"
 
 #include <epoxy/gl.h>
 #include <memory>
@@ -20,23 +22,6 @@
 #include <vector>
 
 namespace Engine::Render {
-
-struct FrameStats {
-    int DrawCalls = 0;
-    int MaterialBinds = 0; // batches: material state set this many times
-    int DrawnItems = 0;    // mesh renderers drawn
-    int CulledItems = 0;   // outside the view or the camera's layers
-    int SkippedItems = 0;  // with a mesh or material that no longer exists
-    int Particles = 0;
-    int Lines = 0;
-    int Triangles = 0;
-};
-
-struct GlInfo {
-    std::string Version;
-    std::string Renderer;
-    bool Gles = false;
-};
 
 class GlRenderer {
 public:

@@ -1,4 +1,4 @@
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/internal/UiRenderer.h"
 
 #include "engine/ui/CanvasSystem.h"
 
