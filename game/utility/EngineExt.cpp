@@ -127,6 +127,22 @@ std::string GenerateUniqueIdByName(const Engine::GameObject& object) {
     return object.Name() + "_" + std::to_string(static_cast<std::int32_t>(sum));
 }
 
+void SetLeft(Engine::UI::RectTransform& rt, float v) {
+    rt.SetOffsetMin({v, rt.OffsetMin().y});
+}
+
+void SetRight(Engine::UI::RectTransform& rt, float v) {
+    rt.SetOffsetMax({-v, rt.OffsetMax().y});
+}
+
+void SetTop(Engine::UI::RectTransform& rt, float v) {
+    rt.SetOffsetMax({rt.OffsetMax().x, -v});
+}
+
+void SetBottom(Engine::UI::RectTransform& rt, float v) {
+    rt.SetOffsetMin({rt.OffsetMin().x, v});
+}
+
 int ToSortHash(const glm::vec3& position) {
     return static_cast<int>(position.y * static_cast<float>(SortHashMult));
 }

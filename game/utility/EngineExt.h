@@ -8,6 +8,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/data/Asset.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -85,6 +86,14 @@ void Stop(Engine::RoutineHandle& routine, Engine::Component* behaviour);
 std::string GenerateUniqueId(const Engine::GameObject& object);
 // Object name + "_" + (instance id + a random integer in [0, 2147483647)), wrapping at 32 bits.
 std::string GenerateUniqueIdByName(const Engine::GameObject& object);
+
+// Insets of a rectangle from its anchors, as a layout names them: SetLeft moves the lower-left
+// corner's x to v, SetRight the upper-right corner's x to -v, SetTop its y to -v, SetBottom the
+// lower-left corner's y to v. The opposite corner stays where it is.
+void SetLeft(Engine::UI::RectTransform& rt, float v);
+void SetRight(Engine::UI::RectTransform& rt, float v);
+void SetTop(Engine::UI::RectTransform& rt, float v);
+void SetBottom(Engine::UI::RectTransform& rt, float v);
 
 // Sort key of a screen position: (int)(y * SortHashMult).
 int ToSortHash(const glm::vec3& position);

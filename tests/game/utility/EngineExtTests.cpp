@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/utility/EngineExt.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
@@ -117,6 +119,40 @@ TEST_F(EngineExtTests, GeometryHelpers) {
     const glm::quat inside =
         ClampXAxis(glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)), -30.0f, 30.0f);
     EXPECT_NEAR(inside.x, std::tan(glm::radians(10.0f)), 1e-5f);
+}
+
+// Each inset moves one edge of the rectangle and leaves the other three where they are, whether
+// the rectangle stretches with its parent or hangs from one anchor point off its centre.
+TEST_F(EngineExtTests, EdgeInsetsMoveOneEdgeEach) {
+    Engine::Platform::Screen::SetSize(1000, 2000);
+    struct Case {
+        glm::vec2 AnchorMin, AnchorMax, Pivot, Size;
+        float Left, Right, Top, Bottom;
+        Engine::UI::UiRect Expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1, 1}, {0.25f, 0.75f}, {0, 0}, 10, 20, 30, 40, {10, 40, 970, 1930}},
+        // Anchored at the point (200, 500): insets are measured from it, right and top inwards.
+        {{0.2f, 0.25f}, {0.2f, 0.25f}, {0.5f, 0.5f}, {100, 100}, -50, -60, -70, -80, {150, 420, 110, 150}},
+    };
+    for (const Case& c : cases) {
+        auto* rt = Engine::GameObject::Create("Panel", scene)->AddComponent<Engine::UI::RectTransform>();
+        rt->SetAnchors(c.AnchorMin, c.AnchorMax);
+        rt->SetPivot(c.Pivot);
+        rt->SetSizeDelta(c.Size);
+        SetLeft(*rt, c.Left);
+        SetRight(*rt, c.Right);
+        SetTop(*rt, c.Top);
+        SetBottom(*rt, c.Bottom);
+        SetLeft(*rt, c.Left); // again: nothing else moves
+        const Engine::UI::UiRect r = rt->ScreenRect();
+        EXPECT_NEAR(r.X, c.Expected.X, 1e-3f);
+        EXPECT_NEAR(r.Y, c.Expected.Y, 1e-3f);
+        EXPECT_NEAR(r.Width, c.Expected.Width, 1e-3f);
+        EXPECT_NEAR(r.Height, c.Expected.Height, 1e-3f);
+        EXPECT_EQ(rt->OffsetMin(), glm::vec2(c.Left, c.Bottom));
+        EXPECT_EQ(rt->OffsetMax(), glm::vec2(-c.Right, -c.Top));
+    }
 }
 
 TEST_F(EngineExtTests, UniqueIdsAndRandomEnumValues) {
