@@ -17,11 +17,7 @@ void LoopSoundPlayer::Play() {
         return;
     }
     source->SetVolume(1.0f);
-    if (source->IsPaused()) {
-        source->Resume(); // a loop picks up where it was paused
-    } else if (!source->IsPlaying()) {
-        source->Play();
-    }
+    source->Play(); // from its start, also when it was paused or is playing
     _isPlaying = true;
     _isFadeout = false;
     _fadeoutDuration = _playFadeoutDuration;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays one looping audio source and can fade it out: SmoothPause() lowers the volume linearly
-// to 0 over _pauseFadeoutDuration (game time), then pauses. Play() restores full volume and ends
-// any fade. Disabling the player pauses it.
+// to 0 over _pauseFadeoutDuration (game time), then pauses. Play() starts the source from its
+// start sample at full volume and ends any fade. Disabling the player pauses it.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"

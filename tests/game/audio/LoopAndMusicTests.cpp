@@ -47,6 +47,27 @@ TEST_F(LoopAndMusicTest, SmoothPauseFadesLinearlyThenPausesAndPlayEndsTheFade) {
     EXPECT_TRUE(source->IsPaused());
 }
 
+// Play starts the loop over: from a running loop, and from a paused one (no resuming mid-loop).
+TEST_F(LoopAndMusicTest, PlayStartsTheSourceFromItsStart) {
+    Sounds::LoopSoundPlayer* player = MakeLoopPlayer();
+    Engine::AudioSource* source = player->Source();
+    player->Play();
+    TestHarness::StepSeconds(0.2f, 0.05f);
+    ASSERT_NEAR(source->Time(), 0.2f, 0.01f);
+    player->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 0.0f, 0.001f);
+
+    TestHarness::StepSeconds(0.15f, 0.05f);
+    player->Pause();
+    ASSERT_TRUE(source->IsPaused());
+    ASSERT_GT(source->Time(), 0.1f);
+    player->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 0.0f, 0.001f);
+    EXPECT_FLOAT_EQ(source->Volume(), 1.0f);
+}
+
 TEST_F(LoopAndMusicTest, FirstEntryForASceneWins) {
     Event("TrackA", R"("Clips": ["tone_a"], "_isLooping": true)");
     Event("TrackB", R"("Clips": ["tone_b"], "_isLooping": true)");
