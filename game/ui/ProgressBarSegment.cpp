@@ -1,6 +1,7 @@
 #include "game/ui/ProgressBarSegment.h"
 
 #include "engine/core/GameObject.h"
+#include "game/pooling/PoolingExt.h"
 
 namespace UI {
 
@@ -8,6 +9,11 @@ void ProgressBarSegment::SetValue(float fillAmount, bool isInstant) {
     if (ProgressBarUI* bar = _progressBar.Get()) {
         bar->ProgressChanged(fillAmount, isInstant);
     }
+}
+
+void ProgressBarSegment::Decommission() {
+    Owner().SetActive(false);
+    Pooling::PoolingExt::ReturnToPool(*this);
 }
 
 void ProgressBarSegment::AttachTo(Engine::Transform& parent) {

@@ -15,6 +15,10 @@ public:
 
     // Segments are never reclaimed by the auto pooler's sweep: their bar decides when they go.
     bool IsAvailable() const override { return false; }
+    // Deactivates it and hands it to its pool whether or not it counts as commissioned: a bar that
+    // lets a segment go must never leave it showing (a pool set holds an element once, so a second
+    // return changes nothing).
+    void Decommission() override;
 
     void SetValue(float fillAmount, bool isInstant);
     // Parents it under `parent` last among its siblings, with no offset, turn or scale of its own.

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Hub.h"
 #include "game/core/UpdateSystem.h"
+#include "game/pooling/GenericPool.h"
 #include "game/pooling/GenericPooler.h"
 #include "game/pooling/PoolingTypes.h"
 #include "game/ui/LevelProgressBarSingle.h"
@@ -193,6 +194,26 @@ TEST_F(Segments, CountTakesFromAndReturnsToThePool) {
     bar->SetSegmentCount(2);
     EXPECT_EQ(Engine::Object::LiveCount(), live);
     EXPECT_TRUE(bar->Segment(0)->Owner().ActiveSelf());
+}
+
+// A segment the pool already took back (a forced sweep) but that shows again is still hidden and
+// returned when its bar lets it go, and the pool still holds each segment once.
+TEST_F(Segments, LettingASegmentGoHidesAndReturnsItEvenWhenNotCommissioned) {
+    bar->SetSegmentCount(2);
+    ProgressBarSegment* first = bar->Segment(0);
+    pooler->ForceDecommissionAll();
+    ASSERT_FALSE(first->IsCommissioned());
+    first->Owner().SetActive(true); // shown again by something else
+    bar->SetSegmentCount(0);
+    EXPECT_FALSE(first->Owner().ActiveSelf());
+    const Pooling::GenericPool* pool = pooler->FindPool(prefab);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->AvailableElementsCount(), 2);
+    EXPECT_EQ(pool->GetTotalObjectCount(), 2);
+
+    bar->SetSegmentCount(2);
+    EXPECT_NE(bar->Segment(0), bar->Segment(1));
+    EXPECT_EQ(pool->AvailableElementsCount(), 0);
 }
 
 TEST_F(Segments, FillFirstFillsAsFarAsSegmentsExist) {
