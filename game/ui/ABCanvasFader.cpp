@@ -114,7 +114,6 @@ void ABCanvasFader::ForceA() {
         group->SetAlpha(_aState);
     }
     ApplyObjectAndInteractivity(EndA(), true);
-    _currentState = ABState::AState;
 }
 
 void ABCanvasFader::ForceB() {
@@ -123,7 +122,6 @@ void ABCanvasFader::ForceB() {
         group->SetAlpha(_bState);
     }
     ApplyObjectAndInteractivity(EndB(), true);
-    _currentState = ABState::BState;
 }
 
 void ABCanvasFader::Stop() {

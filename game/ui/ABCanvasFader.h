@@ -1,7 +1,9 @@
 #pragma once
 // Fades a group's opacity between `_aState` (A) and `_bState` (B), switching the faded object and the
 // group's touch flags on the way. A fade always starts from the other end's opacity. Registered with
-// the update system only while a fade runs; disabling stops it.
+// the update system only while a fade runs; disabling stops it. CurrentState is the end a fade last
+// reached: ForceA/ForceB set the opacity and flags of an end but leave it alone, as every caller
+// follows a jump with a fade.
 #include "engine/core/Weak.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Updatables.h"

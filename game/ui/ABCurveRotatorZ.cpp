@@ -35,11 +35,9 @@ void ABCurveRotatorZ::DoA() {
 
 void ABCurveRotatorZ::OnSystemUpdate(float) {
     const float now = Now();
-    if (now < _startTime) {
-        return; // still waiting out the delay
-    }
-    // A zero duration arrives at once.
-    const float t = _duration > 0.0f ? (now - _startTime) / _duration : 1.0f;
+    // During the delay t is held at 0, so the target waits at the start of the move (a negative
+    // step would push a MoveTowards move the wrong way). A zero duration arrives at once.
+    const float t = now < _startTime ? 0.0f : _duration > 0.0f ? (now - _startTime) / _duration : 1.0f;
     SetTargetAt(TweenValue(_tweenType, _startValue, _destValue, t));
     OnTween().Publish();
     if (t >= 1.0f) {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a target about the axis out of the screen between 0 (A) and `_maxAngle` degrees (B), shaped
-// by a curve. Registered with the update system only while a move runs; disabling stops it.
+// by a curve. Registered with the update system only while a move runs; disabling stops it. A move
+// sets the target to its start on its first frame and holds it there through its delay.
 #include "engine/core/Transform.h"
 #include "engine/core/Weak.h"
 #include "game/core/Updatables.h"

@@ -107,7 +107,7 @@ TEST_F(Widgets, CanvasFaderRestartsFromTheOtherEndAndAppliesItsFlags) {
     Record(*fader, log, "fade");
 
     fader->ForceB();
-    ASSERT_EQ(fader->CurrentState(), ABState::BState);
+    EXPECT_EQ(group->Alpha(), 1.0f);
     fader->DoB(); // already at B: starts again from A's opacity
     EXPECT_EQ(group->Alpha(), 0.0f);
     EXPECT_TRUE(group->BlocksRaycasts());
@@ -143,6 +143,68 @@ TEST_F(Widgets, LerpFaderArrivesAfterItsDuration) {
     TestHarness::Step(3, Dt);
     EXPECT_EQ(group->Alpha(), 1.0f);
     EXPECT_EQ(fader->CurrentState(), ABState::BState);
+}
+
+// A jump sets an end's opacity and its object and touch flags at once, stops a running fade, and
+// leaves the state to the fades; nothing is published.
+TEST_F(Widgets, CanvasFaderJumpsToAnEndWithItsFlags) {
+    Engine::Scene* scene = Load(R"({"name": "Holder", "components": [
+        {"type": "CanvasGroup", "_alpha": 0.5},
+        {"type": "ABCanvasFader", "_cg": "Holder", "_cgGO": "Holder/Panel", "_aState": 0.1, "_bState": 0.9,
+         "_enableGOOnB": true, "_enableInteractivityOnB": true, "_disableGOOnA": true,
+         "_disableInteractivityOnA": true}],
+        "children": [{"name": "Panel", "active": false}]})");
+    auto* fader = Find<ABCanvasFader>(scene, "Holder");
+    auto* group = Find<Engine::UI::CanvasGroup>(scene, "Holder");
+    Engine::GameObject* panel = scene->Find("Holder/Panel");
+    ASSERT_NE(fader, nullptr);
+    std::vector<std::string> log;
+    Record(*fader, log, "fade");
+
+    fader->DoA();
+    log.clear();
+    fader->ForceB();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.9f);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(group->Interactable());
+    EXPECT_FALSE(fader->IsRunning());
+    TestHarness::Step(4, Dt);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.9f) << "the fade to A was stopped";
+    EXPECT_EQ(fader->CurrentState(), ABState::AState);
+
+    fader->ForceA();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.1f);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(group->Interactable());
+    EXPECT_EQ(fader->CurrentState(), ABState::AState);
+    EXPECT_TRUE(log.empty());
+}
+
+// The rotator puts its target at the move's start on the first frame and holds it through the delay.
+TEST_F(Widgets, CurveRotatorWaitsOutItsDelayAtTheStart) {
+    Engine::Scene* scene = Load(R"({"name": "Coin", "components": [
+        {"type": "ABCurveRotatorZ", "_duration": 0.5, "_delayBeforeB": 0.25, "_delayBeforeA": 0.25,
+         "_tweenType": "MoveTowards"}]})");
+    auto* rotator = Find<ABCurveRotatorZ>(scene, "Coin");
+    ASSERT_NE(rotator, nullptr);
+    rotator->ForceB();
+    rotator->DoB(); // from A again, though the coin stands at B
+    TestHarness::Step(1, Dt);
+    EXPECT_NEAR(ZAngle(rotator->Owner()), 0.0f, 0.01f);
+    TestHarness::Step(1, Dt);
+    EXPECT_NEAR(ZAngle(rotator->Owner()), 0.0f, 0.01f);
+    TestHarness::Step(2, Dt);
+    EXPECT_GT(ZAngle(rotator->Owner()), 0.1f);
+    TestHarness::Step(4, Dt);
+    EXPECT_NEAR(ZAngle(rotator->Owner()), 35.0f, 0.01f);
+
+    rotator->ForceA();
+    rotator->DoA(); // from B again
+    TestHarness::Step(2, Dt);
+    EXPECT_NEAR(ZAngle(rotator->Owner()), 35.0f, 0.01f);
+    TestHarness::Step(6, Dt);
+    EXPECT_NEAR(ZAngle(rotator->Owner()), 0.0f, 0.01f);
+    EXPECT_EQ(rotator->CurrentState(), ABState::AState);
 }
 
 TEST_F(Widgets, TweenWhileTweeningFollowsStartAndCompletion) {
