@@ -7,6 +7,12 @@ function(sh_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE sh_warnings ${M_PRIVATE_DEPS})
 endfunction()
 
+# Every test runs offscreen with OpenAL's null device. Mesa's llvmpipe draws on the calling thread
+# and keeps no shader cache thread, so no driver thread is still exiting when the leak checker stops
+# the process at exit (its tracer can crash on one).
+set(SH_TEST_ENVIRONMENT
+    "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+
 # sh_test(NAME SOURCES ... DEPS ...): one test binary per module, registered with CTest.
 function(sh_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
@@ -14,5 +20,5 @@ function(sh_test name)
   target_link_libraries(${name} PRIVATE sh_warnings sh_test_support ${T_DEPS})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+    PROPERTIES ENVIRONMENT "${SH_TEST_ENVIRONMENT}")
 endfunction()

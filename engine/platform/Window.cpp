@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DriverPin.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -40,6 +41,7 @@ WindowResult Window::Create(const WindowSettings& settings) {
         result.Error = "a headless run has no window";
         return result;
     }
+    const std::vector<std::string> librariesBefore = LoadedLibraries();
     if (!AcquireVideo(settings.Mode, result.Error)) {
         return result;
     }
@@ -93,6 +95,7 @@ WindowResult Window::Create(const WindowSettings& settings) {
         window->_window = nullptr;
         return result;
     }
+    PinLibrariesLoadedSince(librariesBefore);
     SDL_GL_MakeCurrent(window->_window, window->_context);
     if (settings.VSync && SDL_GL_SetSwapInterval(1) != 0) {
         Log::Info("vsync is not available here: {}", SDL_GetError());

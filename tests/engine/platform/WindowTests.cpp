@@ -1,11 +1,9 @@
+#include "engine/platform/DriverPin.h"
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace Engine::Platform;
 
@@ -22,11 +20,6 @@ TEST(Window, OffscreenGivesAPortraitGlContext) {
     WindowSettings settings;
     settings.Mode = DisplayMode::Offscreen;
     settings.VSync = false;
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa's EGL start-up keeps a few bytes in a driver unloaded at exit, which the leak report
-    // can't attribute to a library for the suppression file.
-    __lsan::ScopedDisabler systemStartup;
-#endif
     const WindowResult r = Window::Create(settings);
     if (!r.Created) {
         GTEST_SKIP() << "no GL context can be created here: " << r.Error;
@@ -34,4 +27,26 @@ TEST(Window, OffscreenGivesAPortraitGlContext) {
     EXPECT_EQ(r.Created->Size(), glm::ivec2(540, 960));
     EXPECT_GE(r.Created->DrawableSize().y, 960);
     EXPECT_FALSE(r.Created->GlVersion().empty());
+}
+
+// The driver's start-up allocations must stay reachable for the leak checker, so whatever context
+// creation loaded is still loaded once the window and SDL video are gone.
+TEST(Window, LibrariesLoadedForTheContextOutliveTheWindow) {
+    const std::vector<std::string> before = LoadedLibraries();
+    WindowSettings settings;
+    settings.Mode = DisplayMode::Offscreen;
+    settings.VSync = false;
+    WindowResult r = Window::Create(settings);
+    if (!r.Created) {
+        GTEST_SKIP() << "no GL context can be created here: " << r.Error;
+    }
+    const std::vector<std::string> during = LoadedLibraries();
+    r.Created.reset();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    const std::vector<std::string> after = LoadedLibraries();
+    for (const std::string& name : during) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name << " was unloaded";
+        }
+    }
 }

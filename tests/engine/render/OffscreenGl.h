@@ -1,17 +1,8 @@
 #pragma once
 // One offscreen window and the render scene's GL renderer for a test binary.
-//
-// Mesa's EGL start-up keeps ~240 bytes in a driver that is unloaded at exit, so the leak report
-// can't name the library for the suppression file; only this set-up (and the first draw, where
-// the driver finishes starting) runs with leak checking off.
-#include "app/demos/content/RenderShowcase.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/internal/GlRenderer.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <memory>
 #include <string>
@@ -27,9 +18,6 @@ struct Context {
 // Opens the window and gives the render scene its renderer; call from SetUpTestSuite. `gles` asks
 // for an OpenGL ES 3.0 context only, as a phone has.
 inline Context OpenOffscreen(int width, int height, bool gles = false) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler driverStartup;
-#endif
     Context context;
     Engine::Platform::WindowSettings settings;
     settings.Mode = Engine::Platform::DisplayMode::Offscreen;
@@ -50,10 +38,6 @@ inline Context OpenOffscreen(int width, int height, bool gles = false) {
         context.ShaderFailure = true;
         return context;
     }
-    // The driver finishes starting up on the first real draw; do one here, inside the exemption.
-    Engine::Render::RenderWorld warmUp;
-    const Demos::RenderShowcase demo = Demos::BuildRenderShowcase(warmUp, {width, height});
-    Engine::Render::RenderScene::Get().Renderer()->Render(warmUp, demo.View, demo.Items, 0.0f);
     return context;
 }
 

@@ -8,10 +8,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -34,11 +30,6 @@ glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
 class RenderPixels : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's EGL start-up keeps a few bytes in a driver that is unloaded at exit, so the
-        // leak report can't name the library for the suppression file. Only this set-up is exempt.
-        __lsan::ScopedDisabler systemStartup;
-#endif
         Engine::Platform::WindowSettings settings;
         settings.Mode = DisplayMode::Offscreen;
         settings.Width = Width;
@@ -57,10 +48,6 @@ protected:
             s_skipReason = "the shaders do not build on this context: " + error;
             return;
         }
-        // The driver finishes starting up on the first real draw; do it here, inside the exemption.
-        RenderWorld warmUp;
-        const Demos::RenderShowcase demo = Demos::BuildRenderShowcase(warmUp, {Width, Height});
-        s_renderer->Render(warmUp, demo.View, demo.Items, 0.0f);
     }
     static void TearDownTestSuite() {
         s_renderer.reset();
@@ -90,9 +77,7 @@ protected:
         const std::size_t i = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
         return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
     }
-    glm::vec3 Centre() const {
-        return Probe(Width / 2, Height / 2);
-    }
+    glm::vec3 Centre() const { return Probe(Width / 2, Height / 2); }
 
     MaterialHandle Solid(ShaderKind shader, glm::vec4 color) {
         return world.CreateMaterial(MakeMaterial(shader, color));

@@ -7,13 +7,8 @@
 #include "engine/ui/internal/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
-#include <epoxy/gl.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <array>
+#include <epoxy/gl.h>
 #include <memory>
 
 using namespace Engine::UI;
@@ -26,9 +21,6 @@ constexpr int Height = 192;
 class CanvasPixels : public UiTest::UiFixture {
 protected:
     static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan::ScopedDisabler systemStartup; // Mesa's EGL start-up, see the render tests
-#endif
         Engine::Platform::WindowSettings settings;
         settings.Mode = Engine::Platform::DisplayMode::Offscreen;
         settings.Width = Width;
@@ -44,15 +36,6 @@ protected:
         std::string error;
         if (!CanvasSystem::Get().CreateRenderer(error)) {
             s_skip = "canvas renderer: " + error;
-        }
-        // The driver finishes starting up on the first draw; do it inside the exemption.
-        if (UiRenderer* renderer = CanvasSystem::Get().Renderer()) {
-            UiMesh warmUp;
-            const UiVertex v{{0, 0}, {0, 0}, {1, 1, 1, 1}};
-            warmUp.AddQuad(CanvasSystem::WhiteTexture, v, {{4, 0}, {1, 0}, v.Color},
-                           {{4, 4}, {1, 1}, v.Color}, {{0, 4}, {0, 1}, v.Color});
-            renderer->Draw(warmUp, CanvasSystem::Get(), {Width, Height});
-            glFinish();
         }
     }
     static void TearDownTestSuite() {
