@@ -7,6 +7,8 @@
 #include "engine/navigation/NavigationScene.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/RegisterTypes.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
@@ -30,6 +32,8 @@ protected:
         Application::SetPersistentDataPath(_dataDir.string());
         Physics::RegisterTypes();
         Navigation::RegisterTypes();
+        Render::RegisterTypes();
+        UI::RegisterTypes();
         Physics::PhysicsScene::Install();
         Navigation::NavigationScene::Install();
         Demos::RegisterPhysicsDemo();
@@ -49,15 +53,17 @@ TEST_F(PhysicsDemoTest, StackTopplesChainSwingsAndAgentsPatrol) {
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(Navigation::NavigationScene::Mesh(), nullptr);
     GameObject* top = scene->Find("Stack/Crate 8");
+    GameObject* middle = scene->Find("Stack/Crate 4");
     GameObject* tip = scene->Find("Chain/Link 6");
     GameObject* agent = scene->Find("Agents/Agent 1");
-    ASSERT_TRUE(top && tip && agent);
+    ASSERT_TRUE(top && middle && tip && agent);
     const glm::vec3 agentStart = agent->GetTransform().Position();
     const glm::vec3 tipStart = tip->GetTransform().Position();
 
     TestHarness::Step(300, 1.0f / 60.0f);
 
-    EXPECT_LT(top->GetTransform().Position().y, 4.0f); // fallen from 7.5
+    EXPECT_LT(top->GetTransform().Position().y, 4.0f);    // fallen from 7.5
+    EXPECT_LT(middle->GetTransform().Position().y, 2.0f); // from 3.5: the stack toppled as a whole
     EXPECT_LT(tip->GetTransform().Position().y, tipStart.y - 1.0f);
     // The chain stays joined: the tip is no farther from the anchor than the chain is long.
     EXPECT_LT(glm::distance(tip->GetTransform().Position(), scene->Find("Chain")->GetTransform().Position()),

@@ -1,7 +1,14 @@
-// render_png_probe FILE.png: exits 0 when FILE is the demo_render screenshot it should be: the
-// expected size, sky at the top, ground at the bottom, and plenty of colours between.
+// render_png_probe FILE.png [--sky-and-ground] [--colours N] [--content F]: exits 0 when FILE is a
+// demo screenshot with real content: the expected size, at least N colours (quantised), and at least
+// a fraction F of pixels that stand out from their row's backdrop. A frame of the clear colour, or
+// of sky and ground alone, has none of those; every object, line, particle and canvas element adds
+// some. --sky-and-ground also wants blue sky at the top and green ground at the bottom. With no
+// option it checks what the demo_render screenshot must show.
 #define STB_IMAGE_IMPLEMENTATION
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <set>
 #include <stb_image.h>
 
@@ -16,44 +23,100 @@ Rgb At(const unsigned char* pixels, int width, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
+int Bucket(Rgb c) {
+    return (c.R >> 3) << 10 | (c.G >> 3) << 5 | (c.B >> 3);
+}
+
+// Sky, fog and ground change slowly down the picture and hardly across it, so a row's most common
+// colour is its backdrop; pixels far from it are drawn content.
+double ContentFraction(const unsigned char* pixels, int width, int height) {
+    long content = 0;
+    std::map<int, int> counts;
+    for (int y = 0; y < height; ++y) {
+        counts.clear();
+        for (int x = 0; x < width; ++x) {
+            ++counts[Bucket(At(pixels, width, x, y))];
+        }
+        int backdrop = 0;
+        int most = 0;
+        for (const auto& [bucket, count] : counts) {
+            if (count > most) {
+                most = count;
+                backdrop = bucket;
+            }
+        }
+        const Rgb b{(backdrop >> 10 & 31) << 3, (backdrop >> 5 & 31) << 3, (backdrop & 31) << 3};
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = At(pixels, width, x, y);
+            if (std::abs(c.R - b.R) + std::abs(c.G - b.G) + std::abs(c.B - b.B) > 48) {
+                ++content;
+            }
+        }
+    }
+    return static_cast<double>(content) / (static_cast<double>(width) * height);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: render_png_probe FILE.png\n");
+    const char* path = nullptr;
+    bool skyAndGround = argc == 2;
+    std::size_t minColours = argc == 2 ? 200 : 0;
+    double minContent = 0.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sky-and-ground") == 0) {
+            skyAndGround = true;
+        } else if (std::strcmp(argv[i], "--colours") == 0 && i + 1 < argc) {
+            minColours = std::strtoul(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
+            minContent = std::strtod(argv[++i], nullptr);
+        } else if (path == nullptr && argv[i][0] != '-') {
+            path = argv[i];
+        } else {
+            path = nullptr;
+            break;
+        }
+    }
+    if (path == nullptr) {
+        std::fprintf(stderr,
+                     "usage: render_png_probe FILE.png [--sky-and-ground] [--colours N] [--content F]\n");
         return 2;
     }
     int width = 0;
     int height = 0;
     int channels = 0;
-    unsigned char* pixels = stbi_load(argv[1], &width, &height, &channels, 4);
+    unsigned char* pixels = stbi_load(path, &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        std::fprintf(stderr, "%s: not a readable picture: %s\n", argv[1], stbi_failure_reason());
+        std::fprintf(stderr, "%s: not a readable picture: %s\n", path, stbi_failure_reason());
         return 1;
     }
     int failures = 0;
     auto check = [&](bool ok, const char* what) {
         if (!ok) {
-            std::fprintf(stderr, "%s: %s\n", argv[1], what);
+            std::fprintf(stderr, "%s: %s\n", path, what);
             ++failures;
         }
     };
     check(width == 540 && height == 960, "expected 540 x 960 pixels");
     if (failures == 0) {
         // Rows run top-down in the file.
-        const Rgb sky = At(pixels, width, width / 2, 20);
-        const Rgb ground = At(pixels, width, width / 2, height - 20);
-        check(sky.B > 180 && sky.B > sky.R, "no blue sky at the top");
-        check(ground.G > ground.R + 40 && ground.G > ground.B + 40, "no green ground at the bottom");
+        if (skyAndGround) {
+            const Rgb sky = At(pixels, width, width / 2, 20);
+            const Rgb ground = At(pixels, width, width / 2, height - 20);
+            check(sky.B > 180 && sky.B > sky.R, "no blue sky at the top");
+            check(ground.G > ground.R + 40 && ground.G > ground.B + 40, "no green ground at the bottom");
+        }
         std::set<int> colours;
         for (int y = 0; y < height; y += 4) {
             for (int x = 0; x < width; x += 4) {
-                const Rgb c = At(pixels, width, x, y);
-                colours.insert((c.R >> 3) << 10 | (c.G >> 3) << 5 | (c.B >> 3));
+                colours.insert(Bucket(At(pixels, width, x, y)));
             }
         }
-        check(colours.size() > 200, "too few colours for the scene's materials");
-        std::printf("%s: %d x %d, %zu colour buckets\n", argv[1], width, height, colours.size());
+        const double content = ContentFraction(pixels, width, height);
+        check(colours.size() >= minColours, "too few colours for the scene's materials");
+        check(content >= minContent, "too little drawn over the backdrop");
+        std::printf("%s: %d x %d, %zu colour buckets, %.3f of the picture is content\n", path, width, height,
+                    colours.size(), content);
     }
     stbi_image_free(pixels);
     return failures == 0 ? 0 : 1;
