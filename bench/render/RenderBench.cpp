@@ -21,7 +21,7 @@ namespace {
 
 struct BusyScene {
     RenderWorld World;
-    Camera View;
+    CameraView View;
     std::vector<DrawItem> Items;
     std::vector<PropertyBlockHandle> Blocks;
     std::vector<LineHandle> Lines;
@@ -68,16 +68,16 @@ struct BusyScene {
             s.StartSize = MinMax::Constant(0.3f);
             s.MaxParticles = 64;
             s.Seed = static_cast<std::uint32_t>(i + 1);
-            const ParticleSystemHandle h = World.CreateParticleSystem(s, flameMaterial);
-            World.GetParticleSystem(h)->SetTransform(
+            const ParticleEmitterHandle h = World.CreateParticleEmitter(s, flameMaterial);
+            World.GetParticleEmitter(h)->SetTransform(
                 {static_cast<float>(i % 5) * 4.0f - 8.0f, 1.0f, -static_cast<float>(i / 5) * 6.0f},
                 glm::quat(1, 0, 0, 0));
-            World.GetParticleSystem(h)->Play();
+            World.GetParticleEmitter(h)->Play();
         }
         const MaterialHandle laser =
             World.CreateMaterial(MakeMaterial(ShaderKind::ScrollingLine, Demos::Palette::Laser));
         for (int i = 0; i < 10; ++i) {
-            LineRenderer line;
+            Line line;
             line.Points = {{-8, 1, -static_cast<float>(i)}, {8, 2, -static_cast<float>(i)}};
             line.Material = laser;
             Lines.push_back(World.CreateLine(line));
@@ -93,7 +93,7 @@ struct BusyScene {
             }
         }
         for (std::size_t l = 0; l < Lines.size(); ++l) {
-            if (LineRenderer* line = World.GetLine(Lines[l])) {
+            if (Line* line = World.GetLine(Lines[l])) {
                 line->SetPosition(1, {8.0f * std::cos(time), 2.0f, -static_cast<float>(l)});
             }
         }

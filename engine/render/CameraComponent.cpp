@@ -12,8 +12,8 @@ Camera* Camera::Main() {
     return Render::RenderScene::Get().MainCamera();
 }
 
-Render::Camera Camera::Record() const {
-    Render::Camera record;
+Render::CameraView Camera::Record() const {
+    Render::CameraView record;
     const Transform& transform = GetTransform();
     record.Position = transform.Position();
     record.Rotation = transform.Rotation();

@@ -6,7 +6,7 @@
 // The main camera is the first enabled camera flagged main (`_isMain`, on by default); the render
 // stage draws through it.
 #include "engine/core/Component.h"
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 
 namespace Engine {
 
@@ -37,9 +37,9 @@ public:
     void SetCullingMask(int mask) { _cullingMask = mask; }
 
     // The renderer's camera record as of now: placement from the transform, size from the screen.
-    Render::Camera Record() const;
+    Render::CameraView Record() const;
 
-    // Conversions (conventions in engine/render/Camera.h): z of a viewport or screen point is the
+    // Conversions (conventions in engine/render/CameraView.h): z of a viewport or screen point is the
     // distance in front of the camera.
     Render::Ray ScreenPointToRay(glm::vec2 screen) const;
     glm::vec3 WorldToViewportPoint(glm::vec3 world) const;

@@ -21,6 +21,6 @@ using TextureHandle = Handle<struct TextureTag>;
 using MaterialHandle = Handle<struct MaterialTag>;
 using PropertyBlockHandle = Handle<struct PropertyBlockTag>;
 using LineHandle = Handle<struct LineTag>;
-using ParticleSystemHandle = Handle<struct ParticleSystemTag>;
+using ParticleEmitterHandle = Handle<struct ParticleEmitterTag>;
 
 } // namespace Engine::Render

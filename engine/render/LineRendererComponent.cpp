@@ -38,7 +38,7 @@ void LineRenderer::SetPositions(std::span<const glm::vec3> positions) {
 Render::LineHandle LineRenderer::Line() {
     Render::RenderWorld& world = Render::RenderScene::Get().World();
     if (world.GetLine(_line) == nullptr) {
-        Render::LineRenderer hidden;
+        Render::Line hidden;
         hidden.Enabled = false; // shown from OnEnable on
         _line = world.CreateLine(hidden);
     }
@@ -48,7 +48,7 @@ Render::LineHandle LineRenderer::Line() {
 void LineRenderer::SyncToWorld() {
     const Render::LineHandle handle = Line();
     const Render::MaterialHandle material = DrawMaterial();
-    Render::LineRenderer* line = Render::RenderScene::Get().World().GetLine(handle);
+    Render::Line* line = Render::RenderScene::Get().World().GetLine(handle);
     if (line == nullptr) {
         return;
     }
@@ -78,7 +78,7 @@ void LineRenderer::OnEnable() {
 
 void LineRenderer::OnDisable() {
     Render::RenderScene::Get().Remove(*this);
-    if (Render::LineRenderer* line = Render::RenderScene::Get().World().GetLine(_line)) {
+    if (Render::Line* line = Render::RenderScene::Get().World().GetLine(_line)) {
         line->Enabled = false;
     }
 }

@@ -11,7 +11,7 @@ namespace Engine {
 
 ParticleSystem::~ParticleSystem() {
     if (Render::RenderScene::Alive()) {
-        Render::RenderScene::Get().World().DestroyParticleSystem(_system);
+        Render::RenderScene::Get().World().DestroyParticleEmitter(_system);
     }
 }
 
@@ -50,17 +50,17 @@ Render::ParticleSettings ParticleSystem::BuildSettings() const {
     return s;
 }
 
-Render::ParticleSystemHandle ParticleSystem::Handle() {
+Render::ParticleEmitterHandle ParticleSystem::Handle() {
     Render::RenderScene& scene = Render::RenderScene::Get();
-    if (scene.World().GetParticleSystem(_system) == nullptr) {
-        _system = scene.World().CreateParticleSystem(BuildSettings(), {});
+    if (scene.World().GetParticleEmitter(_system) == nullptr) {
+        _system = scene.World().CreateParticleEmitter(BuildSettings(), {});
         _materialResolved = false;
     }
     return _system;
 }
 
-Render::ParticleSystem& ParticleSystem::System() {
-    return *Render::RenderScene::Get().World().GetParticleSystem(Handle());
+Render::ParticleEmitter& ParticleSystem::System() {
+    return *Render::RenderScene::Get().World().GetParticleEmitter(Handle());
 }
 
 void ParticleSystem::SetMaterial(const Render::MaterialAsset* material) {
@@ -70,7 +70,7 @@ void ParticleSystem::SetMaterial(const Render::MaterialAsset* material) {
 
 void ParticleSystem::SyncToWorld() {
     Render::RenderScene& scene = Render::RenderScene::Get();
-    Render::ParticleSystem* system = scene.World().GetParticleSystem(Handle());
+    Render::ParticleEmitter* system = scene.World().GetParticleEmitter(Handle());
     if (system == nullptr) {
         return;
     }
@@ -125,7 +125,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     Render::RenderScene::Get().Remove(*this);
-    Render::ParticleSystem& system = System();
+    Render::ParticleEmitter& system = System();
     system.Stop();
     system.Clear();
 }

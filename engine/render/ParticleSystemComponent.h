@@ -5,7 +5,7 @@
 //
 // Start values read as a number (a constant) or [min, max] (a range) in data.
 #include "engine/core/Component.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <vector>
 
@@ -89,8 +89,8 @@ public:
     void SetMaterial(const Render::MaterialAsset* material);
 
     // The world system behind this component, made from the fields on first use.
-    Render::ParticleSystem& System();
-    Render::ParticleSystemHandle Handle();
+    Render::ParticleEmitter& System();
+    Render::ParticleEmitterHandle Handle();
     // Moves the emitter to the object; the render stage calls it before simulating.
     void SyncToWorld();
 
@@ -119,7 +119,7 @@ private:
     Render::SimulationSpace _simulationSpace = Render::SimulationSpace::Local;
     int _maxParticles = 1000;
     int _seed = 1;
-    Render::ParticleSystemHandle _system;
+    Render::ParticleEmitterHandle _system;
 };
 
 } // namespace Engine

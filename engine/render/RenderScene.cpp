@@ -241,7 +241,7 @@ void RenderScene::ApplySettings() {
         _settingsApplied = true;
     } else if (_settingsApplied) {
         // The last level's settings went with it: back to the defaults, once.
-        _world.Settings() = Render::RenderSettings{};
+        _world.Settings() = Render::WorldSettings{};
         _settingsApplied = false;
     }
 }

@@ -12,7 +12,7 @@
 // Components register themselves while they are active and enabled; the lists hold them only
 // between OnEnable and OnDisable, so no entry outlives its component.
 #include "engine/core/Result.h"
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"
 

@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-void RenderSettings::ApplyTo(Render::RenderSettings& out) {
+void RenderSettings::ApplyTo(Render::WorldSettings& out) {
     if (!_skyResolved) {
         _sky = _skyMaterial != nullptr ? Render::RenderScene::Get().MaterialFor(*_skyMaterial)
                                        : Render::MaterialHandle{};
@@ -15,7 +15,7 @@ void RenderSettings::ApplyTo(Render::RenderSettings& out) {
     out.Sky = _sky;
     // A zero direction would light nothing; keep the default sun then.
     out.SunDirection = glm::length(_sunDirection) > 1e-6f ? glm::normalize(_sunDirection)
-                                                          : Render::RenderSettings{}.SunDirection;
+                                                          : Render::WorldSettings{}.SunDirection;
     out.SunColor = glm::vec3(_sunColor);
     out.SunIntensity = _sunIntensity;
     out.AmbientSky = glm::vec3(_ambientSkyColor);

@@ -55,7 +55,7 @@ public:
     }
 
     // Writes these settings over the renderer's.
-    void ApplyTo(Render::RenderSettings& out);
+    void ApplyTo(Render::WorldSettings& out);
 
 private:
     void OnEnable() override;

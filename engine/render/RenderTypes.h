@@ -6,7 +6,7 @@
 // (constant) or [min, max] (range).
 #include "engine/data/FieldCodec.h"
 #include "engine/render/MaterialAsset.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderScene.h"
 
 namespace Engine::Data {

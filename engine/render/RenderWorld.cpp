@@ -37,20 +37,20 @@ PropertyBlockHandle RenderWorld::CreatePropertyBlock() {
     return _blocks.Add(PropertyBlock{});
 }
 
-LineHandle RenderWorld::CreateLine(LineRenderer line) {
+LineHandle RenderWorld::CreateLine(Line line) {
     return _lines.Add(std::move(line));
 }
 
-ParticleSystemHandle RenderWorld::CreateParticleSystem(const ParticleSettings& settings,
-                                                       MaterialHandle material) {
-    ParticleSystem system(settings);
+ParticleEmitterHandle RenderWorld::CreateParticleEmitter(const ParticleSettings& settings,
+                                                         MaterialHandle material) {
+    ParticleEmitter system(settings);
     system.Material = material;
     return _particles.Add(std::move(system));
 }
 
 void RenderWorld::Simulate(float deltaTime) {
     _particles.ForEach(
-        [deltaTime](ParticleSystemHandle, ParticleSystem& system) { system.Simulate(deltaTime); });
+        [deltaTime](ParticleEmitterHandle, ParticleEmitter& system) { system.Simulate(deltaTime); });
 }
 
 } // namespace Engine::Render

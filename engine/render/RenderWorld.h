@@ -9,10 +9,10 @@
 // until the next Create of the same kind.
 #include "engine/core/SlotPool.h"
 #include "engine/render/Handles.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/render/Line.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct DrawItem {
     int Layer = 0; // 0 .. 31, matched against the camera's culling mask
 };
 
-struct RenderSettings {
+struct WorldSettings {
     MaterialHandle Sky;                            // a Sky-shader material; none clears to the fog colour
     glm::vec3 SunDirection{-0.35f, -0.8f, -0.45f}; // the direction the light travels
     glm::vec3 SunColor{1.0f, 0.96f, 0.88f};
@@ -76,33 +76,33 @@ public:
     PropertyBlock* GetPropertyBlock(PropertyBlockHandle block) { return _blocks.Get(block); }
     const PropertyBlock* GetPropertyBlock(PropertyBlockHandle block) const { return _blocks.Get(block); }
 
-    LineHandle CreateLine(LineRenderer line = {});
+    LineHandle CreateLine(Line line = {});
     bool DestroyLine(LineHandle line) { return _lines.Remove(line); }
-    LineRenderer* GetLine(LineHandle line) { return _lines.Get(line); }
+    Line* GetLine(LineHandle line) { return _lines.Get(line); }
 
-    ParticleSystemHandle CreateParticleSystem(const ParticleSettings& settings, MaterialHandle material);
-    bool DestroyParticleSystem(ParticleSystemHandle system) { return _particles.Remove(system); }
-    ParticleSystem* GetParticleSystem(ParticleSystemHandle system) { return _particles.Get(system); }
+    ParticleEmitterHandle CreateParticleEmitter(const ParticleSettings& settings, MaterialHandle material);
+    bool DestroyParticleEmitter(ParticleEmitterHandle system) { return _particles.Remove(system); }
+    ParticleEmitter* GetParticleEmitter(ParticleEmitterHandle system) { return _particles.Get(system); }
 
     // Advances every particle system by a frame.
     void Simulate(float deltaTime);
 
-    RenderSettings& Settings() { return _settings; }
-    const RenderSettings& Settings() const { return _settings; }
+    WorldSettings& Settings() { return _settings; }
+    const WorldSettings& Settings() const { return _settings; }
 
     SlotPool<MeshEntry, MeshHandle>& Meshes() { return _meshes; }
     SlotPool<TextureEntry, TextureHandle>& Textures() { return _textures; }
-    SlotPool<LineRenderer, LineHandle>& Lines() { return _lines; }
-    SlotPool<ParticleSystem, ParticleSystemHandle>& ParticleSystems() { return _particles; }
+    SlotPool<Line, LineHandle>& Lines() { return _lines; }
+    SlotPool<ParticleEmitter, ParticleEmitterHandle>& ParticleEmitters() { return _particles; }
 
 private:
     SlotPool<MeshEntry, MeshHandle> _meshes;
     SlotPool<TextureEntry, TextureHandle> _textures;
     SlotPool<Material, MaterialHandle> _materials;
     SlotPool<PropertyBlock, PropertyBlockHandle> _blocks;
-    SlotPool<LineRenderer, LineHandle> _lines;
-    SlotPool<ParticleSystem, ParticleSystemHandle> _particles;
-    RenderSettings _settings;
+    SlotPool<Line, LineHandle> _lines;
+    SlotPool<ParticleEmitter, ParticleEmitterHandle> _particles;
+    WorldSettings _settings;
     std::uint32_t _revision = 1;
 };
 

@@ -88,7 +88,7 @@ RenderShowcase BuildRenderShowcase(RenderWorld& world, glm::vec2 viewportSize) {
     rayDefinition.Blend = BlendMode::Additive;
     const MaterialHandle ray = world.CreateMaterial(rayDefinition);
 
-    LineRenderer laserLine;
+    Line laserLine;
     laserLine.Points = {{-3.5f, 2.2f, 0.5f}, {3.5f, 2.2f, 0.5f}};
     laserLine.StartWidth = 0.25f;
     laserLine.EndWidth = 0.1f;
@@ -96,7 +96,7 @@ RenderShowcase BuildRenderShowcase(RenderWorld& world, glm::vec2 viewportSize) {
     demo.LaserBlock = world.CreatePropertyBlock();
     laserLine.Block = demo.LaserBlock;
     demo.Lines.push_back(world.CreateLine(laserLine));
-    LineRenderer zigzag;
+    Line zigzag;
     for (int i = 0; i <= 8; ++i) {
         zigzag.Points.emplace_back(-3.0f + 0.75f * static_cast<float>(i), 3.6f + (i % 2 == 0 ? 0.0f : 0.35f),
                                    -2.0f);
@@ -126,9 +126,9 @@ RenderShowcase BuildRenderShowcase(RenderWorld& world, glm::vec2 viewportSize) {
     fireSettings.ColorOverLifetime[1] = {0.5f, {1.0f, 0.7f, 0.3f, 0.8f}};
     fireSettings.ColorOverLifetime[2] = {1.0f, {1.0f, 0.2f, 0.0f, 0.0f}};
     fireSettings.MaxParticles = 100;
-    const ParticleSystemHandle fireSystem = world.CreateParticleSystem(fireSettings, flame);
-    world.GetParticleSystem(fireSystem)->SetTransform({2.2f, 1.2f, 2.0f}, glm::quat(1, 0, 0, 0));
-    world.GetParticleSystem(fireSystem)->Play();
+    const ParticleEmitterHandle fireSystem = world.CreateParticleEmitter(fireSettings, flame);
+    world.GetParticleEmitter(fireSystem)->SetTransform({2.2f, 1.2f, 2.0f}, glm::quat(1, 0, 0, 0));
+    world.GetParticleEmitter(fireSystem)->Play();
     demo.Particles.push_back(fireSystem);
 
     ParticleSettings waterSettings;
@@ -145,9 +145,9 @@ RenderShowcase BuildRenderShowcase(RenderWorld& world, glm::vec2 viewportSize) {
     waterSettings.Space = SimulationSpace::World;
     waterSettings.MaxParticles = 200;
     waterSettings.Seed = 7;
-    const ParticleSystemHandle waterSystem = world.CreateParticleSystem(waterSettings, drops);
-    world.GetParticleSystem(waterSystem)->SetTransform({-2.2f, 1.5f, 2.0f}, glm::quat(1, 0, 0, 0));
-    world.GetParticleSystem(waterSystem)->Play();
+    const ParticleEmitterHandle waterSystem = world.CreateParticleEmitter(waterSettings, drops);
+    world.GetParticleEmitter(waterSystem)->SetTransform({-2.2f, 1.5f, 2.0f}, glm::quat(1, 0, 0, 0));
+    world.GetParticleEmitter(waterSystem)->Play();
     demo.Particles.push_back(waterSystem);
     return demo;
 }

@@ -2,7 +2,7 @@
 // A showcase of every material, lines and particles, built straight into a render world. The
 // renderer's pixel tests and benchmarks use it to exercise the renderer without any scene objects.
 #include "app/demos/content/Palette.h"
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/RenderWorld.h"
 
 #include <vector>
@@ -10,7 +10,7 @@
 namespace Demos {
 
 struct RenderShowcase {
-    Engine::Render::Camera View;
+    Engine::Render::CameraView View;
     std::vector<Engine::Render::DrawItem> Items; // handed to the renderer every frame
     Engine::Render::MaterialHandle Sky;
     Engine::Render::MaterialHandle Lit;
@@ -18,7 +18,7 @@ struct RenderShowcase {
     Engine::Render::PropertyBlockHandle DissolveBlock; // "_DissolveAmount" of the dissolving capsule
     Engine::Render::PropertyBlockHandle LaserBlock;    // "_MainTex_ST" of the laser line, scrolled
     std::vector<Engine::Render::LineHandle> Lines;
-    std::vector<Engine::Render::ParticleSystemHandle> Particles;
+    std::vector<Engine::Render::ParticleEmitterHandle> Particles;
 };
 
 RenderShowcase BuildRenderShowcase(Engine::Render::RenderWorld& world, glm::vec2 viewportSize);

@@ -346,7 +346,7 @@ const GlProgram& GlRenderer::ProgramFor(ShaderKind shader, BatchKind kind) const
 }
 
 void GlRenderer::BindFrameUniforms(const GlProgram& p) const {
-    const RenderSettings& s = *_settings;
+    const WorldSettings& s = *_settings;
     glUniformMatrix4fv(p.Builtin(BuiltinUniform::ViewProj), 1, GL_FALSE, glm::value_ptr(_viewProj));
     glUniformMatrix4fv(p.Builtin(BuiltinUniform::InvViewProj), 1, GL_FALSE, glm::value_ptr(_invViewProj));
     glUniform3fv(p.Builtin(BuiltinUniform::CameraPos), 1, glm::value_ptr(_cameraPos));
@@ -484,10 +484,10 @@ void GlRenderer::BatchTransparent(std::span<const DrawItem> items) {
     }
 }
 
-void GlRenderer::BuildLines(RenderWorld& world, const Camera& camera, FrameStats& stats) {
+void GlRenderer::BuildLines(RenderWorld& world, const CameraView& camera, FrameStats& stats) {
     const glm::vec3 camPos = camera.Position;
     const glm::vec3 camRight = Right(camera);
-    world.Lines().ForEach([&](LineHandle, LineRenderer& line) {
+    world.Lines().ForEach([&](LineHandle, Line& line) {
         if (!line.Enabled || line.Points.size() < 2 ||
             (camera.CullingMask & (1u << (line.Layer & 31))) == 0) {
             return;
@@ -546,10 +546,10 @@ void GlRenderer::BuildLines(RenderWorld& world, const Camera& camera, FrameStats
     });
 }
 
-void GlRenderer::BuildParticles(RenderWorld& world, const Camera& camera, FrameStats& stats) {
+void GlRenderer::BuildParticles(RenderWorld& world, const CameraView& camera, FrameStats& stats) {
     const glm::vec3 right = Right(camera);
     const glm::vec3 up = Up(camera);
-    world.ParticleSystems().ForEach([&](ParticleSystemHandle, ParticleSystem& system) {
+    world.ParticleEmitters().ForEach([&](ParticleEmitterHandle, ParticleEmitter& system) {
         if (system.ParticleCount() == 0 || (camera.CullingMask & (1u << (system.Layer & 31))) == 0) {
             return;
         }
@@ -639,7 +639,7 @@ void GlRenderer::DrawBatches(const RenderWorld& world, std::span<const Batch> ba
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawSky(const RenderWorld& world, const Camera&, FrameStats& stats) {
+void GlRenderer::DrawSky(const RenderWorld& world, const CameraView&, FrameStats& stats) {
     const Material* sky = world.GetMaterial(world.Settings().Sky);
     if (sky == nullptr) {
         return;
@@ -658,7 +658,7 @@ void GlRenderer::DrawSky(const RenderWorld& world, const Camera&, FrameStats& st
     ++stats.MaterialBinds;
 }
 
-FrameStats GlRenderer::Render(RenderWorld& world, const Camera& camera, std::span<const DrawItem> items,
+FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std::span<const DrawItem> items,
                               float time) {
     FrameStats stats;
     SweepCaches(world);
@@ -667,7 +667,7 @@ FrameStats GlRenderer::Render(RenderWorld& world, const Camera& camera, std::spa
     _viewProj = ViewProjectionMatrix(camera);
     _invViewProj = glm::inverse(_viewProj);
     _cameraPos = camera.Position;
-    const RenderSettings& settings = world.Settings();
+    const WorldSettings& settings = world.Settings();
     _fogColor = settings.FogColor;
     if (const Material* sky = world.GetMaterial(settings.Sky)) {
         _fogColor =

@@ -10,7 +10,7 @@
 // covers a separate part of the screen, or both blend additively (adding is order-free). So the
 // picture is the one that single draws in strict back-to-front order give. Every buffer is reused,
 // so a steady frame allocates nothing.
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/internal/GlProgram.h"
@@ -33,7 +33,8 @@ public:
 
     // Draws one frame into the current framebuffer, sized by the camera's viewport.
     // `time` drives scrolling; `items` is only read during the call.
-    FrameStats Render(RenderWorld& world, const Camera& camera, std::span<const DrawItem> items, float time);
+    FrameStats Render(RenderWorld& world, const CameraView& camera, std::span<const DrawItem> items,
+                      float time);
 
     // Reads the framebuffer as RGBA rows, bottom row first, into `pixels` (resized, capacity kept).
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& pixels) const;
@@ -97,13 +98,13 @@ private:
     void SweepCaches(RenderWorld& world);
     const GpuMesh* SyncMesh(const RenderWorld& world, MeshHandle mesh);
     GLuint SyncTexture(const RenderWorld& world, TextureHandle texture);
-    void BuildLines(RenderWorld& world, const Camera& camera, FrameStats& stats);
-    void BuildParticles(RenderWorld& world, const Camera& camera, FrameStats& stats);
+    void BuildLines(RenderWorld& world, const CameraView& camera, FrameStats& stats);
+    void BuildParticles(RenderWorld& world, const CameraView& camera, FrameStats& stats);
     void BatchOpaque(std::span<const DrawItem> items);
     void BatchTransparent(std::span<const DrawItem> items);
     void DrawBatches(const RenderWorld& world, std::span<const Batch> batches, bool transparentPass,
                      FrameStats& stats);
-    void DrawSky(const RenderWorld& world, const Camera& camera, FrameStats& stats);
+    void DrawSky(const RenderWorld& world, const CameraView& camera, FrameStats& stats);
     const GlProgram& ProgramFor(ShaderKind shader, BatchKind kind) const;
     void BindFrameUniforms(const GlProgram& program) const;
     void BindMaterial(const RenderWorld& world, const GlProgram& program, const Material& material,
@@ -140,7 +141,7 @@ private:
     glm::vec3 _cameraPos{0.0f};
     glm::vec3 _fogColor{0.0f};
     glm::vec3 _fogRange{0.0f};
-    const RenderSettings* _settings = nullptr;
+    const WorldSettings* _settings = nullptr;
     float _time = 0.0f;
 };
 

@@ -333,7 +333,7 @@ TEST_F(RenderComponents, LinesCopyTheirPointsIntoTheWorldEachFrame) {
     ASSERT_NE(scene, nullptr);
     LineRenderer* line = Find<LineRenderer>(scene, "Local");
     TestHarness::Step();
-    const Render::LineRenderer* drawn = RenderScene::Get().World().GetLine(line->Line());
+    const Render::Line* drawn = RenderScene::Get().World().GetLine(line->Line());
     ASSERT_NE(drawn, nullptr);
     ASSERT_EQ(drawn->Points.size(), 2u);
     ExpectNear(drawn->Points[1], {1, 2, 0});
@@ -374,7 +374,7 @@ TEST_F(RenderComponents, TheLastEnabledRenderSettingsApplyAndTheDefaultsComeBack
                                               "Level");
     ASSERT_NE(level, nullptr);
     TestHarness::Step();
-    const Render::RenderSettings& settings = RenderScene::Get().World().Settings();
+    const Render::WorldSettings& settings = RenderScene::Get().World().Settings();
     EXPECT_TRUE(settings.Fog);
     EXPECT_FLOAT_EQ(settings.FogEnd, 30.0f);
     const Render::Material* skyMaterial = RenderScene::Get().World().GetMaterial(settings.Sky);
@@ -388,8 +388,7 @@ TEST_F(RenderComponents, TheLastEnabledRenderSettingsApplyAndTheDefaultsComeBack
     GameObject::Destroy(first->Find("Env"));
     TestHarness::Step(2);
     EXPECT_TRUE(RenderScene::Get().World().Settings().Fog);
-    EXPECT_FLOAT_EQ(RenderScene::Get().World().Settings().SunIntensity,
-                    Render::RenderSettings{}.SunIntensity);
+    EXPECT_FLOAT_EQ(RenderScene::Get().World().Settings().SunIntensity, Render::WorldSettings{}.SunIntensity);
 }
 
 // Through real GL: what the components draw lands where the camera says.

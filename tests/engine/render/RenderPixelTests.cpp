@@ -1,8 +1,8 @@
 // Real frames through the offscreen GL context, checked by probing pixels with tolerances.
 #include "app/demos/content/RenderShowcase.h"
 #include "engine/platform/Window.h"
-#include "engine/render/internal/GlRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ protected:
     static std::string s_skipReason;
 
     RenderWorld world;
-    Camera camera;
+    CameraView camera;
     std::vector<DrawItem> items;
     std::vector<std::uint8_t> pixels;
     FrameStats stats;
@@ -244,9 +244,9 @@ TEST_F(RenderPixels, MergedTransparentDrawsGiveThePictureOfSingleDraws) {
     settings.StartSize = MinMax::Constant(0.6f);
     settings.Radius = 0.3f;
     for (const glm::vec3 at : {glm::vec3(-0.8f, 1.8f, -6), glm::vec3(-0.8f, -1.8f, -7.5f)}) {
-        const ParticleSystemHandle system = world.CreateParticleSystem(settings, glow);
-        world.GetParticleSystem(system)->SetTransform(at, glm::quat(1, 0, 0, 0));
-        world.GetParticleSystem(system)->Emit(6);
+        const ParticleEmitterHandle system = world.CreateParticleEmitter(settings, glow);
+        world.GetParticleEmitter(system)->SetTransform(at, glm::quat(1, 0, 0, 0));
+        world.GetParticleEmitter(system)->Emit(6);
     }
 
     s_renderer->SetInstancing(false);
@@ -276,7 +276,7 @@ TEST_F(RenderPixels, MergedTransparentDrawsGiveThePictureOfSingleDraws) {
 
 TEST_F(RenderPixels, LinesAndParticlesAreDrawnOneCallEach) {
     world.Settings().FogColor = {0, 0, 0};
-    LineRenderer line;
+    Line line;
     line.Points = {{-3, 0, -5}, {0, 0.01f, -5}, {3, 0, -5}};
     line.StartWidth = line.EndWidth = 0.5f;
     line.Material = Solid(ShaderKind::ScrollingLine, {1, 0, 0, 1});
@@ -287,10 +287,10 @@ TEST_F(RenderPixels, LinesAndParticlesAreDrawnOneCallEach) {
     settings.StartSpeed = MinMax::Constant(0.0f);
     settings.StartSize = MinMax::Constant(1.0f);
     settings.Radius = 0.0f;
-    const ParticleSystemHandle system =
-        world.CreateParticleSystem(settings, Solid(ShaderKind::Additive, {0, 0, 1, 1}));
-    world.GetParticleSystem(system)->SetTransform({0, 2, -5}, glm::quat(1, 0, 0, 0));
-    world.GetParticleSystem(system)->Emit(5);
+    const ParticleEmitterHandle system =
+        world.CreateParticleEmitter(settings, Solid(ShaderKind::Additive, {0, 0, 1, 1}));
+    world.GetParticleEmitter(system)->SetTransform({0, 2, -5}, glm::quat(1, 0, 0, 0));
+    world.GetParticleEmitter(system)->Emit(5);
     Draw();
     EXPECT_EQ(stats.DrawCalls, 2);
     EXPECT_EQ(stats.Lines, 1);

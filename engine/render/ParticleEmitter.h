@@ -78,9 +78,9 @@ struct Particle {
     float Lifetime = 1.0f;
 };
 
-class ParticleSystem {
+class ParticleEmitter {
 public:
-    explicit ParticleSystem(const ParticleSettings& settings = {});
+    explicit ParticleEmitter(const ParticleSettings& settings = {});
 
     // Changing MaxParticles needs SetSettings (it resizes storage); other fields may be edited live.
     ParticleSettings& Settings() { return _settings; }

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-Camera WideCamera() {
-    Camera c;
+CameraView WideCamera() {
+    CameraView c;
     c.FieldOfView = 90.0f; // tan(45°) = 1 keeps the table readable
     c.ViewportSize = {200.0f, 100.0f};
     c.NearClip = 0.1f;
@@ -28,8 +28,8 @@ struct PointCase {
 
 } // namespace
 
-TEST(Camera, WorldToViewportAndScreenFollowTheConvention) {
-    const Camera camera = WideCamera();
+TEST(CameraView, WorldToViewportAndScreenFollowTheConvention) {
+    const CameraView camera = WideCamera();
     // Looking down -Z; at distance 5 the view spans x ±10 (aspect 2) and y ±5.
     const PointCase cases[] = {
         {{0, 0, -5}, {0.5f, 0.5f, 5}}, {{10, 0, -5}, {1, 0.5f, 5}},         {{0, 5, -5}, {0.5f, 1, 5}},
@@ -47,8 +47,8 @@ TEST(Camera, WorldToViewportAndScreenFollowTheConvention) {
     EXPECT_LT(WorldToViewportPoint(camera, {0, 0, 5}).z, 0.0f);
 }
 
-TEST(Camera, PlacedCameraConvertsInItsOwnFrame) {
-    Camera camera = WideCamera();
+TEST(CameraView, PlacedCameraConvertsInItsOwnFrame) {
+    CameraView camera = WideCamera();
     camera.Position = {1, 2, 3};
     camera.Rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)); // now looks down -X
     ExpectNear(Forward(camera), {-1, 0, 0});
@@ -58,8 +58,8 @@ TEST(Camera, PlacedCameraConvertsInItsOwnFrame) {
     ExpectNear(ViewportToWorldPoint(camera, {0, 0, 5}), {-4, -3, 13});
 }
 
-TEST(Camera, ScreenRayPassesThroughThePointSeenThere) {
-    Camera camera = WideCamera();
+TEST(CameraView, ScreenRayPassesThroughThePointSeenThere) {
+    CameraView camera = WideCamera();
     camera.Position = {0, 3, 8};
     camera.Rotation =
         glm::quatLookAt(glm::normalize(glm::vec3(0, 0, 0) - camera.Position), glm::vec3(0, 1, 0));
@@ -77,10 +77,10 @@ TEST(Camera, ScreenRayPassesThroughThePointSeenThere) {
     ExpectNear(centre.Direction, Forward(camera), 1e-4f);
 }
 
-TEST(Camera, MainCameraIsAValueThatCanBeCleared) {
+TEST(CameraView, MainCameraIsAValueThatCanBeCleared) {
     ClearMainCamera();
     EXPECT_FALSE(MainCamera().has_value());
-    Camera camera;
+    CameraView camera;
     camera.FieldOfView = 42.0f;
     SetMainCamera(camera);
     ASSERT_TRUE(MainCamera().has_value());

@@ -1,4 +1,4 @@
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +16,11 @@ void MinMax::SetUpperConstant(float value) {
     }
 }
 
-ParticleSystem::ParticleSystem(const ParticleSettings& settings) {
+ParticleEmitter::ParticleEmitter(const ParticleSettings& settings) {
     SetSettings(settings);
 }
 
-void ParticleSystem::SetSettings(const ParticleSettings& settings) {
+void ParticleEmitter::SetSettings(const ParticleSettings& settings) {
     _settings = settings;
     _settings.MaxParticles = std::max(_settings.MaxParticles, 0);
     _settings.ColorKeyCount =
@@ -33,17 +33,17 @@ void ParticleSystem::SetSettings(const ParticleSettings& settings) {
     Reseed();
 }
 
-void ParticleSystem::Reseed() {
+void ParticleEmitter::Reseed() {
     _rng = _settings.Seed != 0 ? _settings.Seed : 0x9E3779B9u;
 }
 
-void ParticleSystem::SetTransform(glm::vec3 position, glm::quat rotation) {
+void ParticleEmitter::SetTransform(glm::vec3 position, glm::quat rotation) {
     _position = position;
     _rotation = rotation;
     _emitter = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
 }
 
-void ParticleSystem::Play() {
+void ParticleEmitter::Play() {
     if (_playing && !_paused && _emitting) {
         return;
     }
@@ -56,22 +56,22 @@ void ParticleSystem::Play() {
     _paused = false;
 }
 
-void ParticleSystem::Stop() {
+void ParticleEmitter::Stop() {
     _emitting = false;
     _paused = false;
 }
 
-void ParticleSystem::Pause() {
+void ParticleEmitter::Pause() {
     if (_playing) {
         _paused = true;
     }
 }
 
-void ParticleSystem::Clear() {
+void ParticleEmitter::Clear() {
     _particles.clear();
 }
 
-float ParticleSystem::NextFloat() {
+float ParticleEmitter::NextFloat() {
     // xorshift32: cheap, deterministic, good enough for visuals.
     _rng ^= _rng << 13;
     _rng ^= _rng >> 17;
@@ -79,11 +79,11 @@ float ParticleSystem::NextFloat() {
     return static_cast<float>(_rng >> 8) * (1.0f / 16777216.0f);
 }
 
-float ParticleSystem::Sample(const MinMax& value) {
+float ParticleEmitter::Sample(const MinMax& value) {
     return value.IsRange ? value.Min + (value.Max - value.Min) * NextFloat() : value.Min;
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleEmitter::EmitOne() {
     if (_particles.size() >= static_cast<std::size_t>(_settings.MaxParticles)) {
         return;
     }
@@ -124,13 +124,13 @@ void ParticleSystem::EmitOne() {
     _particles.push_back(p);
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleEmitter::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         EmitOne();
     }
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleEmitter::Simulate(float dt) {
     if (_paused || dt <= 0.0f) {
         return;
     }
@@ -194,7 +194,7 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
+glm::vec4 ParticleEmitter::ColorOf(const Particle& p) const {
     if (_settings.ColorKeyCount == 0) {
         return p.StartColor;
     }
@@ -218,12 +218,12 @@ glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
     return p.StartColor * factor;
 }
 
-float ParticleSystem::SizeOf(const Particle& p) const {
+float ParticleEmitter::SizeOf(const Particle& p) const {
     const float t = p.Lifetime > 0.0f ? std::clamp(p.Age / p.Lifetime, 0.0f, 1.0f) : 1.0f;
     return p.StartSize * (1.0f + (_settings.EndSizeFactor - 1.0f) * t);
 }
 
-glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
+glm::vec3 ParticleEmitter::WorldPosition(const Particle& p) const {
     return _settings.Space == SimulationSpace::World ? p.Position
                                                      : glm::vec3(_emitter * glm::vec4(p.Position, 1.0f));
 }

@@ -1,4 +1,4 @@
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr float Step = 0.02f;
 
-void Advance(ParticleSystem& s, float seconds) {
+void Advance(ParticleEmitter& s, float seconds) {
     const int steps = static_cast<int>(seconds / Step + 0.5f);
     for (int i = 0; i < steps; ++i) {
         s.Simulate(Step);
@@ -25,7 +25,7 @@ ParticleSettings Quiet() {
 
 } // namespace
 
-TEST(ParticleSystem, RateAndBurstsEmitTheirCounts) {
+TEST(ParticleEmitter, RateAndBurstsEmitTheirCounts) {
     struct Case {
         const char* Name;
         float Rate;
@@ -53,21 +53,21 @@ TEST(ParticleSystem, RateAndBurstsEmitTheirCounts) {
             settings.BurstCount = 1;
             settings.Bursts[0] = Burst{0.0f, c.BurstCount};
         }
-        ParticleSystem system(settings);
+        ParticleEmitter system(settings);
         system.Play();
         Advance(system, c.Seconds);
         EXPECT_EQ(system.ParticleCount(), c.Expected);
     }
 }
 
-TEST(ParticleSystem, ParticlesLiveTheirStartLifetime) {
+TEST(ParticleEmitter, ParticlesLiveTheirStartLifetime) {
     ParticleSettings settings = Quiet();
     settings.StartLifetime = MinMax::Constant(0.5f);
     settings.BurstCount = 1;
     settings.Bursts[0] = Burst{0.0f, 20};
     settings.Looping = false;
     settings.Duration = 0.1f;
-    ParticleSystem system(settings);
+    ParticleEmitter system(settings);
     system.Play();
     Advance(system, 0.4f);
     EXPECT_EQ(system.ParticleCount(), 20);
@@ -77,13 +77,13 @@ TEST(ParticleSystem, ParticlesLiveTheirStartLifetime) {
     EXPECT_FALSE(system.IsPlaying()); // a finished non-looping system stops by itself
 }
 
-TEST(ParticleSystem, RangesSampleInsideAndUpperConstantIsSettable) {
+TEST(ParticleEmitter, RangesSampleInsideAndUpperConstantIsSettable) {
     ParticleSettings settings = Quiet();
     settings.StartLifetime = MinMax::Range(1.0f, 2.0f);
     settings.StartSpeed = MinMax::Range(3.0f, 6.0f);
     settings.BurstCount = 1;
     settings.Bursts[0] = Burst{0.0f, 200};
-    ParticleSystem system(settings);
+    ParticleEmitter system(settings);
     system.Play();
     system.Simulate(0.001f);
     ASSERT_EQ(system.ParticleCount(), 200);
@@ -111,10 +111,10 @@ TEST(ParticleSystem, RangesSampleInsideAndUpperConstantIsSettable) {
     EXPECT_EQ(constant.UpperConstant(), 4.0f);
 }
 
-TEST(ParticleSystem, StopPauseAndClear) {
+TEST(ParticleEmitter, StopPauseAndClear) {
     ParticleSettings settings = Quiet();
     settings.RateOverTime = 50.0f;
-    ParticleSystem system(settings);
+    ParticleEmitter system(settings);
     system.Play();
     Advance(system, 0.2f);
     const int before = system.ParticleCount();
@@ -137,24 +137,24 @@ TEST(ParticleSystem, StopPauseAndClear) {
     EXPECT_EQ(system.ParticleCount(), 0);
 }
 
-TEST(ParticleSystem, CapacityIsNeverExceeded) {
+TEST(ParticleEmitter, CapacityIsNeverExceeded) {
     ParticleSettings settings = Quiet();
     settings.MaxParticles = 16;
     settings.BurstCount = 1;
     settings.Bursts[0] = Burst{0.0f, 100};
-    ParticleSystem system(settings);
+    ParticleEmitter system(settings);
     system.Play();
     Advance(system, 0.1f);
     EXPECT_EQ(system.ParticleCount(), 16);
 }
 
-TEST(ParticleSystem, GravityShapesAndSimulationSpace) {
+TEST(ParticleEmitter, GravityShapesAndSimulationSpace) {
     ParticleSettings settings = Quiet();
     settings.StartSpeed = MinMax::Constant(0.0f);
     settings.GravityModifier = 1.0f;
     settings.Radius = 0.0f;
     settings.Space = SimulationSpace::World;
-    ParticleSystem system(settings);
+    ParticleEmitter system(settings);
     system.SetTransform({0, 10, 0}, glm::quat(1, 0, 0, 0));
     system.Emit(1);
     Advance(system, 1.0f);
@@ -167,7 +167,7 @@ TEST(ParticleSystem, GravityShapesAndSimulationSpace) {
     still.Radius = 0.0f;
     for (SimulationSpace space : {SimulationSpace::World, SimulationSpace::Local}) {
         still.Space = space;
-        ParticleSystem s(still);
+        ParticleEmitter s(still);
         s.SetTransform({1, 0, 0}, glm::quat(1, 0, 0, 0));
         s.Emit(1);
         s.SetTransform({5, 0, 0}, glm::quat(1, 0, 0, 0));
@@ -178,7 +178,7 @@ TEST(ParticleSystem, GravityShapesAndSimulationSpace) {
     ParticleSettings cone = Quiet();
     cone.ConeAngle = 20.0f;
     cone.Radius = 1.0f;
-    ParticleSystem coneSystem(cone);
+    ParticleEmitter coneSystem(cone);
     coneSystem.Emit(200);
     for (const Particle& p : coneSystem.Particles()) {
         const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(p.Velocity), EmitterAxis)));
@@ -186,7 +186,7 @@ TEST(ParticleSystem, GravityShapesAndSimulationSpace) {
     }
     ParticleSettings sphere = Quiet();
     sphere.Shape = EmitterShape::Sphere;
-    ParticleSystem sphereSystem(sphere);
+    ParticleEmitter sphereSystem(sphere);
     sphereSystem.Emit(200);
     int downward = 0;
     for (const Particle& p : sphereSystem.Particles()) {
@@ -197,7 +197,7 @@ TEST(ParticleSystem, GravityShapesAndSimulationSpace) {
     EXPECT_LT(downward, 150);
 }
 
-TEST(ParticleSystem, ColourAndSizeChangeOverLifetime) {
+TEST(ParticleEmitter, ColourAndSizeChangeOverLifetime) {
     ParticleSettings settings = Quiet();
     settings.StartLifetime = MinMax::Constant(1.0f);
     settings.StartColor = {1, 0.5f, 0, 1};
@@ -206,7 +206,7 @@ TEST(ParticleSystem, ColourAndSizeChangeOverLifetime) {
     settings.ColorOverLifetime[1] = {1.0f, {1, 1, 1, 0}};
     settings.StartSize = MinMax::Constant(2.0f);
     settings.EndSizeFactor = 0.0f;
-    ParticleSystem system(settings);
+    ParticleEmitter system(settings);
     system.Emit(1);
     Advance(system, 0.5f);
     const Particle& p = system.Particles()[0];
@@ -215,13 +215,13 @@ TEST(ParticleSystem, ColourAndSizeChangeOverLifetime) {
     EXPECT_NEAR(system.SizeOf(p), 1.0f, 0.02f);
 }
 
-TEST(ParticleSystem, SameSeedSameParticles) {
+TEST(ParticleEmitter, SameSeedSameParticles) {
     ParticleSettings settings;
     settings.StartSpeed = MinMax::Range(1.0f, 4.0f);
     settings.Shape = EmitterShape::Sphere;
     settings.Seed = 42;
-    ParticleSystem a(settings);
-    ParticleSystem b(settings);
+    ParticleEmitter a(settings);
+    ParticleEmitter b(settings);
     a.Play();
     b.Play();
     Advance(a, 1.0f);

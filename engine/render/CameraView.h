@@ -15,7 +15,7 @@
 
 namespace Engine::Render {
 
-struct Camera {
+struct CameraView {
     glm::vec3 Position{0.0f};
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float FieldOfView = 60.0f; // vertical, degrees
@@ -31,27 +31,27 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return Origin + Direction * distance; }
 };
 
-glm::vec3 Forward(const Camera& camera);
-glm::vec3 Up(const Camera& camera);
-glm::vec3 Right(const Camera& camera);
-float Aspect(const Camera& camera);
+glm::vec3 Forward(const CameraView& camera);
+glm::vec3 Up(const CameraView& camera);
+glm::vec3 Right(const CameraView& camera);
+float Aspect(const CameraView& camera);
 
-glm::mat4 ViewMatrix(const Camera& camera);
-glm::mat4 ProjectionMatrix(const Camera& camera);
-glm::mat4 ViewProjectionMatrix(const Camera& camera);
+glm::mat4 ViewMatrix(const CameraView& camera);
+glm::mat4 ProjectionMatrix(const CameraView& camera);
+glm::mat4 ViewProjectionMatrix(const CameraView& camera);
 
 // The ray from the near plane through a screen point.
-Ray ScreenPointToRay(const Camera& camera, glm::vec2 screen);
-glm::vec3 WorldToViewportPoint(const Camera& camera, glm::vec3 world);
-glm::vec3 WorldToScreenPoint(const Camera& camera, glm::vec3 world);
-glm::vec3 ViewportToWorldPoint(const Camera& camera, glm::vec3 viewport);
-glm::vec3 ScreenToWorldPoint(const Camera& camera, glm::vec3 screen);
-glm::vec3 ViewportToScreenPoint(const Camera& camera, glm::vec3 viewport);
-glm::vec3 ScreenToViewportPoint(const Camera& camera, glm::vec3 screen);
+Ray ScreenPointToRay(const CameraView& camera, glm::vec2 screen);
+glm::vec3 WorldToViewportPoint(const CameraView& camera, glm::vec3 world);
+glm::vec3 WorldToScreenPoint(const CameraView& camera, glm::vec3 world);
+glm::vec3 ViewportToWorldPoint(const CameraView& camera, glm::vec3 viewport);
+glm::vec3 ScreenToWorldPoint(const CameraView& camera, glm::vec3 screen);
+glm::vec3 ViewportToScreenPoint(const CameraView& camera, glm::vec3 viewport);
+glm::vec3 ScreenToViewportPoint(const CameraView& camera, glm::vec3 screen);
 
 // The main camera, set by whoever owns the view each frame (the camera component later).
-void SetMainCamera(const Camera& camera);
+void SetMainCamera(const CameraView& camera);
 void ClearMainCamera();
-std::optional<Camera> MainCamera();
+std::optional<CameraView> MainCamera();
 
 } // namespace Engine::Render

@@ -10,7 +10,7 @@
 
 namespace Engine::Render {
 
-struct LineRenderer {
+struct Line {
     std::vector<glm::vec3> Points; // world space; keep the capacity, set with SetPosition
     float StartWidth = 0.1f;
     float EndWidth = 0.1f;
