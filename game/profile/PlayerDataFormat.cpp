@@ -65,18 +65,26 @@ class FieldReader {
 public:
     FieldReader(const Graph& graph, std::string& error) : _graph(graph), _error(error) {}
 
-    // Reads the fields of `object` into `record` through `visit`; stops at the first error.
+    // Reads the fields of `object` into `record` through `visit`; stops at the first error. Every
+    // field must be there, as the standard reader demands of a record without optional fields;
+    // members the record doesn't know are skipped. A value of the wrong kind is reported before a
+    // missing member, as a reader that assigns members in stream order would.
     template <typename Record, typename Visit>
-    void Fields(const Object& object, Record& record, Visit visit) {
+    void Fields(const Object& object, std::string_view className, Record& record, Visit visit) {
+        const char* missing = nullptr;
         visit(record, [&](const char* name, auto& field) {
             if (!_error.empty()) {
                 return;
             }
-            const Value* value = _graph.Member(object, name);
-            if (value != nullptr) {
+            if (const Value* value = _graph.Member(object, name)) {
                 Field(name, *value, field);
+            } else if (missing == nullptr) {
+                missing = name;
             }
         });
+        if (_error.empty() && missing != nullptr) {
+            _error = fmt::format("the {} record has no member {}", className, missing);
+        }
     }
 
 private:
@@ -117,7 +125,7 @@ private:
             _error = fmt::format("member {} holds a {}, not a {}", name, Printable(cls), RateUsClassName);
             return;
         }
-        Fields(*object, out, [](RateUsData& r, auto&& f) { VisitRateUsFields(r, f); });
+        Fields(*object, RateUsClassName, out, [](RateUsData& r, auto&& f) { VisitRateUsFields(r, f); });
     }
 
     std::string Describe(const Value& value) const {
@@ -184,7 +192,7 @@ ReadResult Read(std::span<const std::uint8_t> bytes) {
     }
     PlayerData data;
     FieldReader reader(graph, result.Error);
-    reader.Fields(*root, data, [](PlayerData& p, auto&& f) { VisitPlayerFields(p, f); });
+    reader.Fields(*root, ClassName, data, [](PlayerData& p, auto&& f) { VisitPlayerFields(p, f); });
     if (result.Error.empty()) {
         result.Value = data;
     }

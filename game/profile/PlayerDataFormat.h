@@ -36,8 +36,9 @@ struct ReadResult {
     std::string Error; // set when Value is empty
 };
 
-// Accepts any conforming stream whose root is a Profile.PlayerData. Unknown members are skipped;
-// missing members keep their new-record values; integers of another width load when they fit.
+// Accepts any conforming stream whose root is a Profile.PlayerData holding every member (and a
+// rate-us record holding all of its own), whatever record kinds the writer chose. Unknown members
+// are skipped; integers of another width load when they fit; a missing member fails the read.
 ReadResult Read(std::span<const std::uint8_t> bytes);
 
 } // namespace Profile::PlayerDataFormat

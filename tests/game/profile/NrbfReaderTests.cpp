@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,72 +19,184 @@ namespace Nrbf = Profile::Nrbf;
 // Type codes of the format, spelled out so the tests don't lean on the code under test.
 constexpr std::uint8_t Int32Code = 8, Int64Code = 9, BooleanCode = 1;
 
-// A PlayerData as another conforming writer may lay it out: no member types, boxed primitives,
-// an unknown extra member holding a string, the rate-us record defined later at top level.
-Bytes UntypedPlayerData(std::string_view library) {
+// The members of a PlayerData and its rate-us record with distinct values, as another writer may
+// store them. RateUsData itself is placed by each layout.
+struct Member {
+    const char* Name;
+    std::uint8_t Code;
+    std::int64_t Value;
+};
+const std::vector<Member> PlayerMembers = {{"Version", Int32Code, 1},
+                                           {"VisualLevelIndex", Int32Code, 4},
+                                           {"ActualLevelIndex", Int32Code, 2},
+                                           {"MaxActualLevelIndex", Int32Code, 3},
+                                           {"SoftCurrency", Int64Code, 1234},
+                                           {"PlaceInLeaderboard", Int32Code, 40},
+                                           {"Killings", Int32Code, 77},
+                                           {"VibroDisabled", BooleanCode, 1},
+                                           {"SoundDisabled", BooleanCode, 0},
+                                           {"TotalSessionsPlayed", Int32Code, 9},
+                                           {"PrimaryTutorialPassed", BooleanCode, 1}};
+const std::vector<Member> RateUsMembers = {
+    {"RateUsDeniedCompletely", BooleanCode, 0}, {"RateUsFirstCancel", BooleanCode, 1},
+    {"RateUsSecondCancel", BooleanCode, 0},     {"RateUsLevels", Int32Code, 4},
+    {"RateUsSessionsPlayed", Int32Code, 6},     {"LastCancelTime", Int64Code, 1700000000}};
+
+void Raw(Bytes& b, const Member& m) {
+    if (m.Code == Int64Code) {
+        b.I64(m.Value);
+    } else if (m.Code == BooleanCode) {
+        b.U8(static_cast<std::uint8_t>(m.Value));
+    } else {
+        b.I32(static_cast<std::int32_t>(m.Value));
+    }
+}
+
+// What the members above load as.
+Profile::PlayerData Expected() {
+    Profile::PlayerData d;
+    d.Version = 1;
+    d.VisualLevelIndex = 4;
+    d.ActualLevelIndex = 2;
+    d.MaxActualLevelIndex = 3;
+    d.SoftCurrency = 1234;
+    d.PlaceInLeaderboard = 40;
+    d.Killings = 77;
+    d.VibroDisabled = true;
+    d.TotalSessionsPlayed = 9;
+    d.PrimaryTutorialPassed = true;
+    d.RateUsData.RateUsFirstCancel = true;
+    d.RateUsData.RateUsLevels = 4;
+    d.RateUsData.RateUsSessionsPlayed = 6;
+    d.RateUsData.LastCancelTime = 1700000000;
+    return d;
+}
+
+// No member types, boxed primitives, members in another order with unknown ones among them (a
+// string, a null), the rate-us record defined later at top level. `skip` leaves one member out.
+Bytes UntypedPlayerData(std::string_view library, std::string_view skip = "") {
+    std::vector<Member> player = {{"Nickname", 0, 0}, {"RateUsData", 0, 0}, {"Legacy", 0, 0}};
+    player.insert(player.begin() + 1, PlayerMembers.rbegin(), PlayerMembers.rend());
+    std::erase_if(player, [&](const Member& m) { return m.Name == skip; });
+    std::vector<Member> rateUs = RateUsMembers;
+    std::erase_if(rateUs, [&](const Member& m) { return m.Name == skip; });
+
     Bytes b;
     b.Header().Library(7, library);
-    b.U8(3)
-        .I32(1)
-        .Str("Profile.PlayerData")
-        .I32(5)
-        .Str("SoftCurrency")
-        .Str("Nickname")
-        .Str("RateUsData")
-        .Str("Killings")
-        .Str("Legacy");
+    b.U8(3).I32(1).Str("Profile.PlayerData").I32(static_cast<std::int32_t>(player.size()));
+    for (const Member& m : player) {
+        b.Str(m.Name);
+    }
     b.I32(7);
-    b.U8(8).U8(Int64Code).I64(1234); // SoftCurrency
-    b.U8(6).I32(4).Str("Zed");       // Nickname: unknown, skipped
-    b.U8(9).I32(5);                  // RateUsData: defined below
-    b.U8(8).U8(Int32Code).I32(77);   // Killings
-    b.U8(10);                        // Legacy: null
-    b.U8(3).I32(5).Str("Data.RateUs.RateUsData").I32(2).Str("RateUsLevels").Str("LastCancelTime").I32(7);
-    b.U8(8).U8(Int32Code).I32(4);
-    b.U8(8).U8(Int64Code).I64(1700000000);
-    return b;
+    for (const Member& m : player) {
+        const std::string_view name = m.Name;
+        if (name == "Nickname") {
+            b.U8(6).I32(4).Str("Zed");
+        } else if (name == "RateUsData") {
+            b.U8(9).I32(5); // defined below
+        } else if (name == "Legacy") {
+            b.U8(10);
+        } else {
+            b.U8(8).U8(m.Code);
+            Raw(b, m);
+        }
+    }
+    b.U8(3).I32(5).Str("Data.RateUs.RateUsData").I32(static_cast<std::int32_t>(rateUs.size()));
+    for (const Member& m : rateUs) {
+        b.Str(m.Name);
+    }
+    b.I32(7);
+    for (const Member& m : rateUs) {
+        b.U8(8).U8(m.Code);
+        Raw(b, m);
+    }
+    return b.End();
 }
 
 TEST(NrbfReader, LoadsPlayerDataFromOtherConformingLayouts) {
-    Bytes b = UntypedPlayerData("Game.Scripts, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
-    b.End();
+    const Bytes b = UntypedPlayerData("Game.Scripts, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
     const auto result = Profile::PlayerDataFormat::Read(b.Data);
     ASSERT_TRUE(result.Value) << result.Error;
-    EXPECT_EQ(result.Value->SoftCurrency, 1234);
-    EXPECT_EQ(result.Value->Killings, 77);
-    EXPECT_EQ(result.Value->RateUsData.RateUsLevels, 4);
-    EXPECT_EQ(result.Value->RateUsData.LastCancelTime, 1700000000);
-    // Members the file doesn't have keep their new-record values.
-    EXPECT_EQ(result.Value->VisualLevelIndex, 0);
-    EXPECT_FALSE(result.Value->RateUsData.RateUsFirstCancel);
+    EXPECT_EQ(*result.Value, Expected());
 }
 
-// Class-with-id records reuse earlier metadata; an object array and primitive arrays ride along
-// as unknown members; null runs fill the array.
-TEST(NrbfReader, ReusesClassMetadataAndSkipsArrays) {
+// A record missing any member fails to load, naming the record and the member, as the standard
+// reader fails a type whose fields are not optional. Unknown members alone are no reason.
+TEST(NrbfReader, APlayerDataMissingAMemberIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Version", "Profile.PlayerData"},
+        {"PrimaryTutorialPassed", "Profile.PlayerData"},
+        {"RateUsData", "Profile.PlayerData"},
+        {"RateUsDeniedCompletely", "Data.RateUs.RateUsData"},
+        {"LastCancelTime", "Data.RateUs.RateUsData"},
+    };
+    for (const auto& [member, record] : cases) {
+        const Bytes b = UntypedPlayerData("Other", member);
+        const auto result = Profile::PlayerDataFormat::Read(b.Data);
+        EXPECT_FALSE(result.Value) << member;
+        EXPECT_EQ(result.Error, std::string("the ") + record + " record has no member " + member);
+    }
+}
+
+// A typed layout whose rate-us record is of its own kind with an extra member, read again through
+// a class-with-id record; an object array and a primitive array ride along as unknown members;
+// null runs fill the array.
+Bytes TypedPlayerDataWithArrays() {
+    constexpr std::uint8_t Primitive = 0, Class = 4, ObjectArray = 5, PrimitiveArray = 7;
     Bytes b;
     b.Header().Library(2, "Other.Library");
-    b.U8(5)
-        .I32(1)
-        .Str("Profile.PlayerData")
-        .I32(4)
-        .Str("RateUsData")
-        .Str("Extras")
-        .Str("Version")
-        .Str("Scores");
-    b.U8s({4, 5, 0, 7}).Str("Data.RateUs.RateUsData").I32(2).U8(Int32Code).U8(Int32Code).I32(2);
-    // RateUsData: a typed record of its own whose single member is unknown.
-    b.U8(5).I32(-3).Str("Data.RateUs.RateUsData").I32(1).Str("Unknown").U8(0).U8(Int32Code).I32(2).I32(9);
+    b.U8(5).I32(1).Str("Profile.PlayerData").I32(static_cast<std::int32_t>(PlayerMembers.size()) + 3);
+    b.Str("RateUsData").Str("Extras");
+    for (const Member& m : PlayerMembers) {
+        b.Str(m.Name);
+    }
+    b.Str("Scores");
+    b.U8s({Class, ObjectArray});
+    for (std::size_t i = 0; i < PlayerMembers.size(); ++i) {
+        b.U8(Primitive);
+    }
+    b.U8(PrimitiveArray);
+    b.Str("Data.RateUs.RateUsData").I32(2);
+    for (const Member& m : PlayerMembers) {
+        b.U8(m.Code);
+    }
+    b.U8(Int32Code).I32(2);
+    // RateUsData inline: typed, with one member the game doesn't know.
+    b.U8(5).I32(-3).Str("Data.RateUs.RateUsData").I32(static_cast<std::int32_t>(RateUsMembers.size()) + 1);
+    b.Str("Unknown");
+    for (const Member& m : RateUsMembers) {
+        b.Str(m.Name);
+    }
+    b.U8(Primitive);
+    for (std::size_t i = 0; i < RateUsMembers.size(); ++i) {
+        b.U8(Primitive);
+    }
+    b.U8(Int32Code);
+    for (const Member& m : RateUsMembers) {
+        b.U8(m.Code);
+    }
+    b.I32(2).I32(9);
+    for (const Member& m : RateUsMembers) {
+        Raw(b, m);
+    }
     b.U8(9).I32(10); // Extras: the object array below
-    b.I32(3);        // Version
+    for (const Member& m : PlayerMembers) {
+        Raw(b, m);
+    }
     b.U8(9).I32(11); // Scores: the primitive array below
     b.U8(16).I32(10).I32(5);
     b.U8(1).I32(12).I32(-3).I32(42); // a second RateUsData through class-with-id
-    b.U8(13).U8(3);                  // three nulls
+    for (const Member& m : RateUsMembers) {
+        Raw(b, m);
+    }
+    b.U8(13).U8(3); // three nulls
     b.U8(8).U8(BooleanCode).U8(1);
     b.U8(15).I32(11).I32(3).U8(Int32Code).I32(1).I32(2).I32(3);
-    b.End();
+    return b.End();
+}
 
+TEST(NrbfReader, ReusesClassMetadataAndSkipsArrays) {
+    const Bytes b = TypedPlayerDataWithArrays();
     const auto graph = Nrbf::Read(b.Data);
     ASSERT_TRUE(graph.Value) << graph.Error;
     const Nrbf::Object* array = graph.Value->Find(10);
@@ -96,7 +210,7 @@ TEST(NrbfReader, ReusesClassMetadataAndSkipsArrays) {
 
     const auto result = Profile::PlayerDataFormat::Read(b.Data);
     ASSERT_TRUE(result.Value) << result.Error;
-    EXPECT_EQ(result.Value->Version, 3);
+    EXPECT_EQ(*result.Value, Expected());
 }
 
 TEST(NrbfReader, RejectsBrokenStreamsWithAReason) {

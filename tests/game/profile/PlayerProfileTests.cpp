@@ -114,6 +114,17 @@ TEST_F(PlayerProfileTest, UnreadableFilesAreKeptAsideAndReplacedByANewProfile) {
     };
     ProfileTests::Bytes foreign;
     foreign.Header().Library(2, "Other").U8(3).I32(1).Str("Profile.Settings").I32(0).I32(2).End();
+    // Another writer's PlayerData that holds only some of the members.
+    ProfileTests::Bytes partial;
+    partial.Header()
+        .Library(2, "Other")
+        .U8(3)
+        .I32(1)
+        .Str("Profile.PlayerData")
+        .I32(1)
+        .Str("SoftCurrency")
+        .I32(2);
+    partial.U8(8).U8(9).I64(500).End();
     struct Case {
         const char* Name;
         std::vector<std::uint8_t> Bytes;
@@ -128,6 +139,7 @@ TEST_F(PlayerProfileTest, UnreadableFilesAreKeptAsideAndReplacedByANewProfile) {
         {"no message end", cut(valid.size() - 1),
          "the data ends before the message end record at byte " + std::to_string(valid.size() - 1)},
         {"wrong class", foreign.Data, "the file holds a Profile.Settings, not a Profile.PlayerData"},
+        {"members missing", partial.Data, "the Profile.PlayerData record has no member Version"},
         {"random bytes",
          {0x9c, 0x11, 0xf0, 0x3a, 0x00, 0x7e},
          "not a binary serialization stream (first byte 0x9c) at byte 0"},
