@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Registry.h"
-#include "engine/ui/Image.h"
 #include "game/audio/AudioEventExt.h"
 
 #include <algorithm>
@@ -21,9 +20,11 @@ constexpr float GlowSeconds = 0.5f;
 
 void SoundBoard::Start() {
     _glow.assign(_tiles.size(), 0.0f);
+    _tileImages.assign(_tiles.size(), {});
     for (std::size_t i = 0; i < _tiles.size(); ++i) {
         if (Engine::UI::Button* tile = _tiles[i].Get()) {
             Own(tile->OnClick().Subscribe([this, i] { PlayEvent(i); }));
+            _tileImages[i] = tile->Owner().GetComponent<Engine::UI::Image>();
         }
     }
     ShowLoop(false);
@@ -32,14 +33,11 @@ void SoundBoard::Start() {
 
 void SoundBoard::Update() {
     const float fade = Engine::Time::DeltaTime() / GlowSeconds;
-    for (std::size_t i = 0; i < _tiles.size(); ++i) {
-        Engine::UI::Button* tile = _tiles[i].Get();
-        auto* image = tile != nullptr ? tile->Owner().GetComponent<Engine::UI::Image>() : nullptr;
-        if (image == nullptr) {
-            continue;
+    for (std::size_t i = 0; i < _tileImages.size(); ++i) {
+        if (Engine::UI::Image* image = _tileImages[i].Get()) {
+            _glow[i] = std::max(0.0f, _glow[i] - fade);
+            image->SetColor(glm::mix(_idleColor, _playColor, _glow[i]));
         }
-        _glow[i] = std::max(0.0f, _glow[i] - fade);
-        image->SetColor(glm::mix(_idleColor, _playColor, _glow[i]));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Weak.h"
 #include "engine/render/ParticleSystemComponent.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioEvent.h"
 #include "game/audio/LoopSoundPlayer.h"
@@ -50,6 +51,7 @@ private:
     glm::vec4 _playColor{0.95f, 0.7f, 0.2f, 1.0f};
     Engine::Weak<Engine::ParticleSystem> _spray;
     Engine::Weak<Engine::UI::Text> _loopStatus;
+    std::vector<Engine::Weak<Engine::UI::Image>> _tileImages; // what lights up, per tile
     std::vector<float> _glow; // per tile, 1 when its event just played, fading to 0
     int _played = 0;
     int _lastIndex = -1;

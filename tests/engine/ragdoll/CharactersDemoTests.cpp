@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/RegisterTypes.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ TEST(CharactersDemo, CharactersStaggerFallGetUpAndOneDies) {
     Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
     Animation::RegisterTypes();
     Render::RegisterTypes();
+    UI::RegisterTypes();
     Physics::RegisterTypes();
     Animation::RegisterRagdollTypes();
     Physics::PhysicsScene::Install();
