@@ -81,7 +81,7 @@ void SoundBoard::SetLoop(bool on) {
 
 void SoundBoard::ShowLoop(bool on) {
     _loopOn = on;
-    if (Engine::ParticleSystem* spray = _spray.Get()) {
+    if (Engine::Render::ParticleSystem* spray = _spray.Get()) {
         if (on) {
             spray->Play();
         } else {

@@ -3,7 +3,7 @@
 // another on pooled sound objects, and toggles a looping hydrant spray with smooth pauses.
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
-#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -49,7 +49,7 @@ private:
     std::vector<Engine::Weak<Engine::UI::Button>> _tiles;
     glm::vec4 _idleColor{0.2f, 0.25f, 0.35f, 1.0f};
     glm::vec4 _playColor{0.95f, 0.7f, 0.2f, 1.0f};
-    Engine::Weak<Engine::ParticleSystem> _spray;
+    Engine::Weak<Engine::Render::ParticleSystem> _spray;
     Engine::Weak<Engine::UI::Text> _loopStatus;
     std::vector<Engine::Weak<Engine::UI::Image>> _tileImages; // what lights up, per tile
     std::vector<float> _glow; // per tile, 1 when its event just played, fading to 0

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Registry.h"
-#include "engine/render/LineRendererComponent.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -15,13 +15,13 @@ namespace Demos {
 
 void DissolveCycler::Awake() {
     _id = Engine::Render::PropertyToId(_property);
-    if (Owner().GetComponent<Engine::MeshRenderer>() == nullptr) {
+    if (Owner().GetComponent<Engine::Render::MeshRenderer>() == nullptr) {
         Engine::Log::Error("{}: ({}) needs a MeshRenderer on its object", TypeName(), Name());
     }
 }
 
 void DissolveCycler::Update() {
-    Engine::MeshRenderer* renderer = Owner().GetComponent<Engine::MeshRenderer>();
+    Engine::Render::MeshRenderer* renderer = Owner().GetComponent<Engine::Render::MeshRenderer>();
     if (renderer == nullptr || _duration <= 0.0f) {
         return;
     }
@@ -34,7 +34,7 @@ void DissolveCycler::Update() {
 }
 
 void LineScroller::Update() {
-    Engine::LineRenderer* line = Owner().GetComponent<Engine::LineRenderer>();
+    Engine::Render::LineRenderer* line = Owner().GetComponent<Engine::Render::LineRenderer>();
     if (line == nullptr || line->PositionCount() < 2) {
         return;
     }

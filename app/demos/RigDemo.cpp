@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Registry.h"
-#include "engine/render/LineRendererComponent.h"
+#include "engine/render/LineRenderer.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ void ActiveToggler::ShowStatus() {
 
 void PathLine::Start() {
     Engine::Spline::SplinePath* path = _path.Get();
-    auto* line = Owner().GetComponent<Engine::LineRenderer>();
+    auto* line = Owner().GetComponent<Engine::Render::LineRenderer>();
     if (path == nullptr || line == nullptr) {
         Engine::Log::Error("{}:: ({}) needs a path and a LineRenderer on its object", TypeName(), Name());
         return;

@@ -19,7 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SceneQueries.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/Tween.h"
@@ -440,7 +440,8 @@ bool CharactersRig::Bind(Scene& scene) {
     }
     for (int i = 0; i < ParticleSystems; ++i) {
         GameObject* o = scene.Find(fmt::format("Particles{}", i));
-        ParticleSystem* particles = o != nullptr ? o->GetComponent<ParticleSystem>() : nullptr;
+        Render::ParticleSystem* particles =
+            o != nullptr ? o->GetComponent<Render::ParticleSystem>() : nullptr;
         if (particles == nullptr) {
             return false;
         }
@@ -461,7 +462,7 @@ void CharactersRig::Frame(int) {
 
 int CharactersRig::Particles() {
     int n = 0;
-    for (ParticleSystem* p : _particles) {
+    for (Render::ParticleSystem* p : _particles) {
         n += p->ParticleCount();
     }
     return n;

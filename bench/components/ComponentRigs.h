@@ -34,7 +34,7 @@ class EventSystem;
 namespace Engine::Animation {
 class RagdollController;
 }
-namespace Engine {
+namespace Engine::Render {
 class ParticleSystem;
 }
 namespace Audio {
@@ -140,7 +140,7 @@ public:
 
 private:
     std::vector<Engine::Animation::RagdollController*> _ragdolls;
-    std::vector<Engine::ParticleSystem*> _particles;
+    std::vector<Engine::Render::ParticleSystem*> _particles;
 };
 
 // Runs `frame` for the warm-up, then times it per benchmark iteration and reports heap allocations

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ void CameraBrain::LateUpdate() {
     _hasShown = true;
     GetTransform().SetPositionAndRotation(_output.Position, _output.Rotation);
     // The camera on this object shows what the brain blended.
-    if (Engine::Camera* camera = Owner().GetComponent<Engine::Camera>()) {
+    if (Engine::Render::Camera* camera = Owner().GetComponent<Engine::Render::Camera>()) {
         camera->SetFieldOfView(_output.FieldOfView);
     }
 }

@@ -7,13 +7,14 @@
 
 namespace Engine {
 class GameObject;
-class MeshRenderer;
+}
 
-namespace Render {
+namespace Engine::Render {
+
+class MeshRenderer;
 
 // False (and `out` untouched) when nothing below `root` draws. `scratch` is reused between calls
 // so per-frame callers allocate nothing once it has grown.
 bool CombinedBounds(const GameObject& root, Bounds& out, std::vector<MeshRenderer*>& scratch);
 
-} // namespace Render
-} // namespace Engine
+} // namespace Engine::Render

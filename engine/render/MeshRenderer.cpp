@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 
-namespace Engine {
+namespace Engine::Render {
 
 void MeshRenderer::SetMesh(Render::MeshShape shape) {
     _mesh = shape;
@@ -41,4 +41,4 @@ void MeshRenderer::OnDisable() {
     Render::RenderScene::Get().Remove(*this);
 }
 
-} // namespace Engine
+} // namespace Engine::Render

@@ -5,7 +5,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 
-namespace Engine {
+namespace Engine::Render {
 
 class MeshRenderer : public Renderer {
 public:
@@ -36,4 +36,4 @@ private:
     bool _meshResolved = false;
 };
 
-} // namespace Engine
+} // namespace Engine::Render

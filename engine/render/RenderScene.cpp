@@ -8,12 +8,12 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/BuiltinTextures.h"
-#include "engine/render/CameraComponent.h"
-#include "engine/render/LineRendererComponent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystemComponent.h"
-#include "engine/render/RenderSettingsComponent.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/internal/GlRenderer.h"
 
@@ -194,40 +194,40 @@ void RenderScene::RemoveFrom(std::vector<T*>& list, T& item) {
     list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
 
-void RenderScene::Add(Engine::MeshRenderer& renderer) {
+void RenderScene::Add(MeshRenderer& renderer) {
     AddTo(_meshRenderers, renderer);
 }
-void RenderScene::Remove(Engine::MeshRenderer& renderer) {
+void RenderScene::Remove(MeshRenderer& renderer) {
     RemoveFrom(_meshRenderers, renderer);
 }
-void RenderScene::Add(Engine::LineRenderer& line) {
+void RenderScene::Add(LineRenderer& line) {
     AddTo(_lines, line);
 }
-void RenderScene::Remove(Engine::LineRenderer& line) {
+void RenderScene::Remove(LineRenderer& line) {
     RemoveFrom(_lines, line);
 }
-void RenderScene::Add(Engine::ParticleSystem& system) {
+void RenderScene::Add(ParticleSystem& system) {
     AddTo(_particles, system);
 }
-void RenderScene::Remove(Engine::ParticleSystem& system) {
+void RenderScene::Remove(ParticleSystem& system) {
     RemoveFrom(_particles, system);
 }
-void RenderScene::Add(Engine::Camera& camera) {
+void RenderScene::Add(Camera& camera) {
     AddTo(_cameras, camera);
     _warnedNoCamera = false;
 }
-void RenderScene::Remove(Engine::Camera& camera) {
+void RenderScene::Remove(Camera& camera) {
     RemoveFrom(_cameras, camera);
 }
-void RenderScene::Add(Engine::RenderSettings& settings) {
+void RenderScene::Add(RenderSettings& settings) {
     AddTo(_settings, settings);
 }
-void RenderScene::Remove(Engine::RenderSettings& settings) {
+void RenderScene::Remove(RenderSettings& settings) {
     RemoveFrom(_settings, settings);
 }
 
-Engine::Camera* RenderScene::MainCamera() const {
-    for (Engine::Camera* camera : _cameras) {
+Camera* RenderScene::MainCamera() const {
+    for (Camera* camera : _cameras) {
         if (camera->IsMain()) {
             return camera;
         }
@@ -248,15 +248,15 @@ void RenderScene::ApplySettings() {
 
 void RenderScene::RenderFrame() {
     ApplySettings();
-    for (Engine::ParticleSystem* system : _particles) {
+    for (ParticleSystem* system : _particles) {
         system->SyncToWorld();
     }
     _world.Simulate(Time::DeltaTime());
-    for (Engine::LineRenderer* line : _lines) {
+    for (LineRenderer* line : _lines) {
         line->SyncToWorld();
     }
     _items.clear();
-    for (Engine::MeshRenderer* renderer : _meshRenderers) {
+    for (MeshRenderer* renderer : _meshRenderers) {
         const MeshHandle mesh = renderer->Mesh();
         if (!mesh) {
             continue;
@@ -265,7 +265,7 @@ void RenderScene::RenderFrame() {
                                   renderer->GetTransform().LocalToWorldMatrix(), renderer->Owner().Layer()});
     }
 
-    Engine::Camera* camera = MainCamera();
+    Camera* camera = MainCamera();
     if (camera != nullptr) {
         SetMainCamera(camera->Record());
     } else {
@@ -298,12 +298,8 @@ Result<void> RenderScene::SaveScreenshot(const std::string& path) {
                                   _screenshotScratch);
 }
 
-} // namespace Engine::Render
-
-namespace Engine {
-
 RenderSettings* RenderSettings::Active() {
-    return Render::RenderScene::Get().ActiveSettings();
+    return RenderScene::Get().ActiveSettings();
 }
 
-} // namespace Engine
+} // namespace Engine::Render

@@ -22,16 +22,13 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Engine {
+namespace Engine::Render {
+
 class Camera;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
-} // namespace Engine
-
-namespace Engine::Render {
-
 class GlRenderer; // engine/render/internal/GlRenderer.h
 class MaterialAsset;
 class MeshAsset;
@@ -77,21 +74,21 @@ public:
     bool DrewLastFrame() const { return _drew; }
 
     // The enabled camera flagged main, first enabled first; null when there is none.
-    Engine::Camera* MainCamera() const;
+    Camera* MainCamera() const;
     // The render settings component that applies (the one enabled last); null when none is.
-    Engine::RenderSettings* ActiveSettings() const { return _settings.empty() ? nullptr : _settings.back(); }
+    RenderSettings* ActiveSettings() const { return _settings.empty() ? nullptr : _settings.back(); }
 
     // Component bookkeeping (called from their OnEnable / OnDisable).
-    void Add(Engine::MeshRenderer& renderer);
-    void Remove(Engine::MeshRenderer& renderer);
-    void Add(Engine::LineRenderer& line);
-    void Remove(Engine::LineRenderer& line);
-    void Add(Engine::ParticleSystem& system);
-    void Remove(Engine::ParticleSystem& system);
-    void Add(Engine::Camera& camera);
-    void Remove(Engine::Camera& camera);
-    void Add(Engine::RenderSettings& settings);
-    void Remove(Engine::RenderSettings& settings);
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(LineRenderer& line);
+    void Remove(LineRenderer& line);
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(RenderSettings& settings);
+    void Remove(RenderSettings& settings);
 
     // False once the process-wide scene has been torn down at exit; components check it before
     // handing their world objects back.
@@ -117,11 +114,11 @@ private:
     bool _settingsApplied = false;
     int _hook = -1;
 
-    std::vector<Engine::MeshRenderer*> _meshRenderers;
-    std::vector<Engine::LineRenderer*> _lines;
-    std::vector<Engine::ParticleSystem*> _particles;
-    std::vector<Engine::Camera*> _cameras;          // in enable order
-    std::vector<Engine::RenderSettings*> _settings; // the last enabled one applies
+    std::vector<MeshRenderer*> _meshRenderers;
+    std::vector<LineRenderer*> _lines;
+    std::vector<ParticleSystem*> _particles;
+    std::vector<Camera*> _cameras;          // in enable order
+    std::vector<RenderSettings*> _settings; // the last enabled one applies
 
     MeshHandle _builtinMeshes[8];
     MaterialHandle _defaultMaterial;

@@ -1,11 +1,11 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/data/Registry.h"
-#include "engine/render/CameraComponent.h"
-#include "engine/render/LineRendererComponent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystemComponent.h"
-#include "engine/render/RenderSettingsComponent.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 
 namespace Engine::Data {
 
@@ -39,11 +39,11 @@ namespace Engine::Render {
 void RegisterTypes() {
     Data::Registry::RegisterAsset<MaterialAsset>("Material");
     Data::Registry::RegisterAsset<MeshAsset>("Mesh");
-    Data::Registry::RegisterComponent<Engine::MeshRenderer>("MeshRenderer");
-    Data::Registry::RegisterComponent<Engine::LineRenderer>("LineRenderer");
-    Data::Registry::RegisterComponent<Engine::ParticleSystem>("ParticleSystem");
-    Data::Registry::RegisterComponent<Engine::Camera>("Camera");
-    Data::Registry::RegisterComponent<Engine::RenderSettings>("RenderSettings");
+    Data::Registry::RegisterComponent<MeshRenderer>("MeshRenderer");
+    Data::Registry::RegisterComponent<LineRenderer>("LineRenderer");
+    Data::Registry::RegisterComponent<ParticleSystem>("ParticleSystem");
+    Data::Registry::RegisterComponent<Camera>("Camera");
+    Data::Registry::RegisterComponent<RenderSettings>("RenderSettings");
 }
 
 } // namespace Engine::Render

@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderScene.h"
 
-namespace Engine {
+namespace Engine::Render {
 
 Renderer::~Renderer() {
     if (!Render::RenderScene::Alive()) {
@@ -82,4 +82,4 @@ bool Renderer::HasPropertyBlock() const {
     return Render::RenderScene::Get().World().GetPropertyBlock(_block) != nullptr;
 }
 
-} // namespace Engine
+} // namespace Engine::Render

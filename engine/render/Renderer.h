@@ -10,10 +10,8 @@
 #include "engine/render/RenderWorld.h"
 
 namespace Engine::Render {
-class MaterialAsset;
-}
 
-namespace Engine {
+class MaterialAsset;
 
 class Renderer : public Component {
 public:
@@ -55,4 +53,4 @@ private:
     Render::PropertyBlockHandle _block;
 };
 
-} // namespace Engine
+} // namespace Engine::Render

@@ -20,7 +20,7 @@ void ParticleFX::SetParent(Engine::Transform* parent) {
 
 void ParticleFX::Restart() {
     for (const auto& weak : _particleSystems) {
-        if (Engine::ParticleSystem* system = weak.Get()) {
+        if (Engine::Render::ParticleSystem* system = weak.Get()) {
             system->Clear();
             system->Play();
         }
@@ -29,7 +29,7 @@ void ParticleFX::Restart() {
 
 void ParticleFX::Play() {
     for (const auto& weak : _particleSystems) {
-        if (Engine::ParticleSystem* system = weak.Get()) {
+        if (Engine::Render::ParticleSystem* system = weak.Get()) {
             system->Play();
         }
     }
@@ -37,7 +37,7 @@ void ParticleFX::Play() {
 
 void ParticleFX::Stop() {
     for (const auto& weak : _particleSystems) {
-        if (Engine::ParticleSystem* system = weak.Get()) {
+        if (Engine::Render::ParticleSystem* system = weak.Get()) {
             system->Stop();
         }
     }

@@ -2,7 +2,7 @@
 // A pooled visual effect made of several particle systems. Handed out, it restarts every system;
 // set to disappear, it returns itself to its pool after its lifetime.
 #include "engine/core/Weak.h"
-#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/Updatables.h"
 #include "game/pooling/GenericPoolElement.h"
 
@@ -40,7 +40,7 @@ private:
 
     bool _disappear = true;
     float _lifeTime = 2.0f;
-    std::vector<Engine::Weak<Engine::ParticleSystem>> _particleSystems;
+    std::vector<Engine::Weak<Engine::Render::ParticleSystem>> _particleSystems;
     Engine::Weak<Engine::GameObject> _transform;
     float _timeLeft = 0.0f;
 };

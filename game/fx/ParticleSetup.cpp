@@ -2,7 +2,7 @@
 
 namespace Particles {
 
-void StretchToDistance(Engine::ParticleSystem& system, float distance) {
+void StretchToDistance(Engine::Render::ParticleSystem& system, float distance) {
     const float speed = system.StartSpeedUpperConstant();
     if (!(speed > 0.0f)) {
         return; // would divide by zero; a still system has no distance to cover
@@ -12,14 +12,14 @@ void StretchToDistance(Engine::ParticleSystem& system, float distance) {
 
 void ParticleGroupSetup::SetDistance(float distance) {
     for (const auto& weak : _particles) {
-        if (Engine::ParticleSystem* system = weak.Get()) {
+        if (Engine::Render::ParticleSystem* system = weak.Get()) {
             StretchToDistance(*system, distance);
         }
     }
 }
 
 void ParticleSetup::SetDistance(float distance) {
-    if (Engine::ParticleSystem* system = _system.Get()) {
+    if (Engine::Render::ParticleSystem* system = _system.Get()) {
         StretchToDistance(*system, distance);
     }
 }

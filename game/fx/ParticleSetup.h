@@ -3,14 +3,14 @@
 // exactly long enough to travel `distance` (the ray effect sets its length through these).
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
-#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <vector>
 
 namespace Particles {
 
 // distance / top start speed; a system that doesn't move (speed 0) keeps its lifetime.
-void StretchToDistance(Engine::ParticleSystem& system, float distance);
+void StretchToDistance(Engine::Render::ParticleSystem& system, float distance);
 
 class ParticleGroupSetup : public Engine::Component {
 public:
@@ -21,7 +21,7 @@ public:
     void SetDistance(float distance);
 
 private:
-    std::vector<Engine::Weak<Engine::ParticleSystem>> _particles;
+    std::vector<Engine::Weak<Engine::Render::ParticleSystem>> _particles;
 };
 
 class ParticleSetup : public Engine::Component {
@@ -33,7 +33,7 @@ public:
     void SetDistance(float distance);
 
 private:
-    Engine::Weak<Engine::ParticleSystem> _system;
+    Engine::Weak<Engine::Render::ParticleSystem> _system;
 };
 
 } // namespace Particles

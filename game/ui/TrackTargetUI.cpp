@@ -5,7 +5,7 @@
 namespace UI {
 
 void TrackTargetUI::Awake() {
-    _camera.Reset(Engine::Camera::Main());
+    _camera.Reset(Engine::Render::Camera::Main());
 }
 
 void TrackTargetUI::Toggle(bool state) {
@@ -13,7 +13,7 @@ void TrackTargetUI::Toggle(bool state) {
 }
 
 void TrackTargetUI::TrackPosition(const glm::vec3& worldPosition) {
-    Engine::Camera* camera = _camera.Get();
+    Engine::Render::Camera* camera = _camera.Get();
     Engine::UI::RectTransform* parent = _markerParent.Get();
     Engine::UI::RectTransform* marker = _targetMarker.Get();
     if (camera == nullptr || parent == nullptr || marker == nullptr) {

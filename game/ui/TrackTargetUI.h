@@ -2,7 +2,7 @@
 // A marker on the interface that sits over a point of the 3D world, seen through the main camera.
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/vec3.hpp>
@@ -27,7 +27,7 @@ private:
 
     Engine::Weak<Engine::UI::RectTransform> _markerParent;
     Engine::Weak<Engine::UI::RectTransform> _targetMarker;
-    Engine::Weak<Engine::Camera> _camera; // the main camera at creation
+    Engine::Weak<Engine::Render::Camera> _camera; // the main camera at creation
 };
 
 } // namespace UI

@@ -17,7 +17,7 @@ struct IdHash {
 };
 
 struct Entry {
-    Engine::Weak<Engine::Renderer> Renderer;
+    Engine::Weak<Engine::Render::Renderer> Renderer;
     Engine::Render::PropertyBlock Block;
     bool Queued = false;
 };
@@ -35,7 +35,7 @@ State& S() {
     return s;
 }
 
-Entry& Touch(Engine::Renderer& renderer) {
+Entry& Touch(Engine::Render::Renderer& renderer) {
     Entry& entry = S().Lookup[renderer.Id()];
     if (!entry.Renderer) {
         entry.Renderer.Reset(&renderer);
@@ -49,55 +49,57 @@ Entry& Touch(Engine::Renderer& renderer) {
 
 } // namespace
 
-void MaterialBlockLookup::SetFloat(Engine::Renderer& r, Engine::Render::PropertyId id, float value) {
+void MaterialBlockLookup::SetFloat(Engine::Render::Renderer& r, Engine::Render::PropertyId id, float value) {
     Touch(r).Block.Properties.SetFloat(id, value);
 }
-void MaterialBlockLookup::SetColor(Engine::Renderer& r, Engine::Render::PropertyId id, glm::vec4 color) {
+void MaterialBlockLookup::SetColor(Engine::Render::Renderer& r, Engine::Render::PropertyId id,
+                                   glm::vec4 color) {
     Touch(r).Block.Properties.SetColor(id, color);
 }
-void MaterialBlockLookup::SetVector4(Engine::Renderer& r, Engine::Render::PropertyId id, glm::vec4 vector) {
+void MaterialBlockLookup::SetVector4(Engine::Render::Renderer& r, Engine::Render::PropertyId id,
+                                     glm::vec4 vector) {
     Touch(r).Block.Properties.SetVector(id, vector);
 }
-void MaterialBlockLookup::SetTexture(Engine::Renderer& r, Engine::Render::PropertyId id,
+void MaterialBlockLookup::SetTexture(Engine::Render::Renderer& r, Engine::Render::PropertyId id,
                                      Engine::Render::TextureHandle texture) {
     Touch(r).Block.Properties.SetTexture(id, texture);
 }
 
-void MaterialBlockLookup::SetFloat(std::span<Engine::Renderer* const> renderers,
+void MaterialBlockLookup::SetFloat(std::span<Engine::Render::Renderer* const> renderers,
                                    Engine::Render::PropertyId id, float value) {
-    for (Engine::Renderer* r : renderers) {
+    for (Engine::Render::Renderer* r : renderers) {
         if (r != nullptr) {
             SetFloat(*r, id, value);
         }
     }
 }
-void MaterialBlockLookup::SetColor(std::span<Engine::Renderer* const> renderers,
+void MaterialBlockLookup::SetColor(std::span<Engine::Render::Renderer* const> renderers,
                                    Engine::Render::PropertyId id, glm::vec4 color) {
-    for (Engine::Renderer* r : renderers) {
+    for (Engine::Render::Renderer* r : renderers) {
         if (r != nullptr) {
             SetColor(*r, id, color);
         }
     }
 }
-void MaterialBlockLookup::SetVector4(std::span<Engine::Renderer* const> renderers,
+void MaterialBlockLookup::SetVector4(std::span<Engine::Render::Renderer* const> renderers,
                                      Engine::Render::PropertyId id, glm::vec4 vector) {
-    for (Engine::Renderer* r : renderers) {
+    for (Engine::Render::Renderer* r : renderers) {
         if (r != nullptr) {
             SetVector4(*r, id, vector);
         }
     }
 }
 
-void MaterialBlockLookup::ResetBlock(std::span<Engine::Renderer* const> renderers) {
+void MaterialBlockLookup::ResetBlock(std::span<Engine::Render::Renderer* const> renderers) {
     static const Engine::Render::PropertyBlock empty;
-    for (Engine::Renderer* r : renderers) {
+    for (Engine::Render::Renderer* r : renderers) {
         if (r != nullptr) {
             r->SetPropertyBlock(empty);
         }
     }
 }
 
-Engine::Render::PropertyBlock MaterialBlockLookup::FetchBlock(const Engine::Renderer& renderer) {
+Engine::Render::PropertyBlock MaterialBlockLookup::FetchBlock(const Engine::Render::Renderer& renderer) {
     auto it = S().Lookup.find(renderer.Id());
     return it != S().Lookup.end() ? it->second.Block : Engine::Render::PropertyBlock{};
 }
@@ -111,7 +113,7 @@ void MaterialBlockLookup::HandOver() {
         }
         Entry& entry = it->second;
         entry.Queued = false;
-        if (Engine::Renderer* renderer = entry.Renderer.Get()) {
+        if (Engine::Render::Renderer* renderer = entry.Renderer.Get()) {
             renderer->SetPropertyBlock(entry.Block);
         } else {
             entry.Block.Properties.Clear();

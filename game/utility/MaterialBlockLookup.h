@@ -13,24 +13,26 @@ namespace Utility {
 
 class MaterialBlockLookup {
 public:
-    static void SetFloat(Engine::Renderer& renderer, Engine::Render::PropertyId shaderConst, float value);
-    static void SetColor(Engine::Renderer& renderer, Engine::Render::PropertyId shaderConst, glm::vec4 color);
-    static void SetVector4(Engine::Renderer& renderer, Engine::Render::PropertyId shaderConst,
-                           glm::vec4 vector);
-    static void SetTexture(Engine::Renderer& renderer, Engine::Render::PropertyId shaderConst,
-                           Engine::Render::TextureHandle texture);
-    static void SetFloat(std::span<Engine::Renderer* const> renderers, Engine::Render::PropertyId shaderConst,
+    static void SetFloat(Engine::Render::Renderer& renderer, Engine::Render::PropertyId shaderConst,
                          float value);
-    static void SetColor(std::span<Engine::Renderer* const> renderers, Engine::Render::PropertyId shaderConst,
+    static void SetColor(Engine::Render::Renderer& renderer, Engine::Render::PropertyId shaderConst,
                          glm::vec4 color);
-    static void SetVector4(std::span<Engine::Renderer* const> renderers,
+    static void SetVector4(Engine::Render::Renderer& renderer, Engine::Render::PropertyId shaderConst,
+                           glm::vec4 vector);
+    static void SetTexture(Engine::Render::Renderer& renderer, Engine::Render::PropertyId shaderConst,
+                           Engine::Render::TextureHandle texture);
+    static void SetFloat(std::span<Engine::Render::Renderer* const> renderers,
+                         Engine::Render::PropertyId shaderConst, float value);
+    static void SetColor(std::span<Engine::Render::Renderer* const> renderers,
+                         Engine::Render::PropertyId shaderConst, glm::vec4 color);
+    static void SetVector4(std::span<Engine::Render::Renderer* const> renderers,
                            Engine::Render::PropertyId shaderConst, glm::vec4 vector);
 
     // Removes each renderer's overrides at once; its block stays known, so the next set starts
     // from its old values, and a hand-over already queued this frame still happens.
-    static void ResetBlock(std::span<Engine::Renderer* const> renderers);
+    static void ResetBlock(std::span<Engine::Render::Renderer* const> renderers);
     // The renderer's block, or an empty one (not stored) when it was never changed.
-    static Engine::Render::PropertyBlock FetchBlock(const Engine::Renderer& renderer);
+    static Engine::Render::PropertyBlock FetchBlock(const Engine::Render::Renderer& renderer);
 
     // Starts the per-frame hand-over; runs once, after the first scene.
     static void Init();

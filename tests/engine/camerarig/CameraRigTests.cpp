@@ -3,7 +3,7 @@
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/support/Harness.h"
 
@@ -156,5 +156,5 @@ TEST_F(CameraRigTest, TheCameraOnTheBrainsObjectShowsTheBlendedFieldOfView) {
                                               "FovLevel");
     ASSERT_NE(scene, nullptr);
     TestHarness::Step(1, 0.1f);
-    EXPECT_FLOAT_EQ(scene->Find("Main Camera")->GetComponent<Engine::Camera>()->FieldOfView(), 35.f);
+    EXPECT_FLOAT_EQ(scene->Find("Main Camera")->GetComponent<Engine::Render::Camera>()->FieldOfView(), 35.f);
 }

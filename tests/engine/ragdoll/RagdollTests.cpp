@@ -327,7 +327,7 @@ TEST_F(RagdollTest, VariantsChangeColourSizeAndArmour) {
     auto meshAt = [](int character, const char* path) {
         Transform* t = Character(character).GetTransform().Find(path);
         EXPECT_NE(t, nullptr) << path;
-        return t != nullptr ? t->Owner().GetComponent<MeshRenderer>() : nullptr;
+        return t != nullptr ? t->Owner().GetComponent<Render::MeshRenderer>() : nullptr;
     };
     const char* chest = "Model/Hips/LowerSpine/MiddleSpine/Chest/Mesh";
     const char* helmet = "Model/Hips/LowerSpine/MiddleSpine/Chest/Neck/Head/Helmet";

@@ -6,13 +6,13 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CombinedBounds.h"
-#include "engine/render/LineRendererComponent.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystemComponent.h"
-#include "engine/render/RenderSettingsComponent.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 using namespace Engine;
-using Engine::Render::RenderScene;
+using namespace Engine::Render;
 
 namespace {
 
@@ -458,7 +458,7 @@ TEST_F(RenderComponentPixels, APropertyBlockRecoloursOneOfTwoRenderersSharingAMa
     Find<MeshRenderer>(scene, "Right")->SetPropertyBlock(green);
     TestHarness::Step();
 
-    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::Render::Camera* camera = Engine::Render::Camera::Main();
     const glm::vec3 left = camera->WorldToScreenPoint({-1.5f, 0, 0});
     const glm::vec3 right = camera->WorldToScreenPoint({1.5f, 0, 0});
     const glm::u8vec4 l = Pixel(static_cast<int>(left.x), static_cast<int>(left.y));
@@ -477,7 +477,7 @@ TEST_F(RenderComponentPixels, ACubePlacedByViewportToWorldPointIsDrawnAtThatView
         {"name": "Cube", "scale": [0.5, 0.5, 0.5], "components": [{"type": "MeshRenderer", "_mesh": "box",
           "_material": ")" + blue + R"("}]}]})");
     ASSERT_NE(scene, nullptr);
-    Engine::Camera* camera = Engine::Camera::Main();
+    Engine::Render::Camera* camera = Engine::Render::Camera::Main();
     camera->GetTransform().SetPosition({3, 1, 12}); // moved before the frame: the frame draws from here
     const glm::vec3 place = camera->ViewportToWorldPoint({0.25f, 0.75f, 8.0f});
     scene->Find("Cube")->GetTransform().SetPosition(place);

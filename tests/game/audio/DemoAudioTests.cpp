@@ -77,7 +77,7 @@ TEST_F(DemoAudio, BoardShowsTheEventPlayingAndTheLoop) {
     EXPECT_NE(TileColor("HitVoice"), idle);
 
     auto* status = scene->Find("Canvas/Loop Status")->GetComponent<Engine::UI::Text>();
-    auto* spray = scene->Find("Hydrant/Spray")->GetComponent<Engine::ParticleSystem>();
+    auto* spray = scene->Find("Hydrant/Spray")->GetComponent<Engine::Render::ParticleSystem>();
     EXPECT_TRUE(board->LoopOn()); // switched on after the first event
     EXPECT_EQ(status->GetText(), "Hydrant loop: spraying");
     EXPECT_TRUE(spray->IsEmitting());

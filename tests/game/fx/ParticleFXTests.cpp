@@ -66,7 +66,7 @@ TEST_F(ParticleFXTest, HandedOutItPlaysAndReturnsAfterItsLifetime) {
     fx->SetPosition({1, 2, 3});
     EXPECT_TRUE(fx->Owner().ActiveInHierarchy());
     TestHarness::Step(6, 0.1f);
-    EXPECT_GT(fx->Owner().GetComponent<Engine::ParticleSystem>()->ParticleCount(), 0);
+    EXPECT_GT(fx->Owner().GetComponent<Engine::Render::ParticleSystem>()->ParticleCount(), 0);
     EXPECT_TRUE(fx->IsCommissioned());
     // Back in the pool on the first frame at or after 2 s.
     TestHarness::StepSeconds(1.41f, 0.1f);
@@ -77,7 +77,7 @@ TEST_F(ParticleFXTest, HandedOutItPlaysAndReturnsAfterItsLifetime) {
     auto* again = Pooling::PoolingExt::Pool<Particles::ParticleFX>(sparks);
     EXPECT_EQ(again, fx);
     EXPECT_FLOAT_EQ(again->TimeLeft(), 2.0f);
-    EXPECT_EQ(again->Owner().GetComponent<Engine::ParticleSystem>()->ParticleCount(), 0);
+    EXPECT_EQ(again->Owner().GetComponent<Engine::Render::ParticleSystem>()->ParticleCount(), 0);
 }
 
 TEST_F(ParticleFXTest, EarlyDecommissionLeavesNoStaleCountdownAndASecondOneDoesNothing) {
@@ -108,7 +108,7 @@ TEST_F(ParticleFXTest, SetDistanceStretchesLifetimeToTheTopStartSpeed) {
     auto* fx = Pooling::PoolingExt::Pool<Particles::ParticleFX>(Load("templates/Sparks.json"));
     auto* group = fx->Owner().AddComponent<Particles::ParticleGroupSetup>();
     auto* single = fx->Owner().AddComponent<Particles::ParticleSetup>();
-    auto* system = fx->Owner().GetComponent<Engine::ParticleSystem>();
+    auto* system = fx->Owner().GetComponent<Engine::Render::ParticleSystem>();
     Particles::StretchToDistance(*system, 8.0f);
     EXPECT_FLOAT_EQ(system->StartLifetimeUpperConstant(), 2.0f); // 8 / top speed 4
     Particles::StretchToDistance(*system, 0.0f);

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -275,7 +275,7 @@ TEST_F(Widgets, TrackTargetPutsTheMarkerOverTheWorldPoint) {
            "children": [{"name": "Marker", "components": [{"type": "RectTransform"}]}]}]})");
     auto* tracker = Find<TrackTargetUI>(scene, "Canvas/Markers");
     ASSERT_NE(tracker, nullptr);
-    auto* camera = Find<Engine::Camera>(scene, "Camera");
+    auto* camera = Find<Engine::Render::Camera>(scene, "Camera");
     const glm::vec3 world{1.0f, 0.5f, -5.0f};
     tracker->TrackPosition(world);
     auto* marker = Find<Engine::UI::RectTransform>(scene, "Canvas/Markers/Marker");

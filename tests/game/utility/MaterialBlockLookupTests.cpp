@@ -23,20 +23,20 @@ protected:
         Engine::Render::RenderScene::Install();
         MaterialBlockLookup::Init();
         Engine::Scene* scene = Engine::SceneManager::CreateScene("Test");
-        A = Engine::GameObject::Create("A", scene)->AddComponent<Engine::MeshRenderer>();
-        B = Engine::GameObject::Create("B", scene)->AddComponent<Engine::MeshRenderer>();
+        A = Engine::GameObject::Create("A", scene)->AddComponent<Engine::Render::MeshRenderer>();
+        B = Engine::GameObject::Create("B", scene)->AddComponent<Engine::Render::MeshRenderer>();
     }
     void TearDown() override {
         TestHarness::ResetWorld();
         MaterialBlockLookup::Reset();
     }
-    static Engine::Render::PropertyBlock BlockOf(const Engine::Renderer& r) {
+    static Engine::Render::PropertyBlock BlockOf(const Engine::Render::Renderer& r) {
         Engine::Render::PropertyBlock block;
         r.GetPropertyBlock(block);
         return block;
     }
-    Engine::MeshRenderer* A = nullptr;
-    Engine::MeshRenderer* B = nullptr;
+    Engine::Render::MeshRenderer* A = nullptr;
+    Engine::Render::MeshRenderer* B = nullptr;
 };
 
 } // namespace
@@ -62,7 +62,7 @@ TEST_F(MaterialBlockLookupTest, ChangesInAFrameReachTheRendererOnceAtTheNextHand
 TEST_F(MaterialBlockLookupTest, ResetRemovesAtOnceButKeepsTheBlockAndTheQueuedHandOver) {
     MaterialBlockLookup::SetColor(*A, Prop::Color(), {0, 1, 0, 1});
     TestHarness::Step(1);
-    const std::array<Engine::Renderer*, 1> list{A};
+    const std::array<Engine::Render::Renderer*, 1> list{A};
     MaterialBlockLookup::SetFloat(*A, Prop::Intensity(), 2.0f); // queued for this frame
     MaterialBlockLookup::ResetBlock(list);
     EXPECT_FALSE(A->HasPropertyBlock());
@@ -73,7 +73,7 @@ TEST_F(MaterialBlockLookupTest, ResetRemovesAtOnceButKeepsTheBlockAndTheQueuedHa
 }
 
 TEST_F(MaterialBlockLookupTest, RendererGoneBeforeTheHandOverHasItsBlockCleared) {
-    const std::array<Engine::Renderer*, 2> both{A, B};
+    const std::array<Engine::Render::Renderer*, 2> both{A, B};
     MaterialBlockLookup::SetFloat(both, Prop::EdgeWidth(), 0.1f);
     EXPECT_EQ(MaterialBlockLookup::QueuedCount(), 2);
     Engine::GameObject::DestroyImmediate(&B->Owner());

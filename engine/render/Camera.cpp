@@ -1,4 +1,4 @@
-#include "engine/render/CameraComponent.h"
+#include "engine/render/Camera.h"
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine::Render {
 
 Camera* Camera::Main() {
     return Render::RenderScene::Get().MainCamera();
@@ -54,4 +54,4 @@ void Camera::OnDisable() {
     Render::RenderScene::Get().Remove(*this);
 }
 
-} // namespace Engine
+} // namespace Engine::Render

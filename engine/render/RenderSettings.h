@@ -9,10 +9,8 @@
 #include <glm/vec4.hpp>
 
 namespace Engine::Render {
-class MaterialAsset;
-}
 
-namespace Engine {
+class MaterialAsset;
 
 class RenderSettings : public Component {
 public:
@@ -75,4 +73,4 @@ private:
     glm::vec4 _fogColor{0.75f, 0.85f, 0.95f, 1.0f}; // without a sky; with one, its horizon colour
 };
 
-} // namespace Engine
+} // namespace Engine::Render

@@ -1,4 +1,4 @@
-#include "engine/render/LineRendererComponent.h"
+#include "engine/render/LineRenderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine::Render {
 
 LineRenderer::~LineRenderer() {
     if (Render::RenderScene::Alive()) {
@@ -83,4 +83,4 @@ void LineRenderer::OnDisable() {
     }
 }
 
-} // namespace Engine
+} // namespace Engine::Render

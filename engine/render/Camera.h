@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/CameraView.h"
 
-namespace Engine {
+namespace Engine::Render {
 
 class Camera : public Component {
 public:
@@ -58,4 +58,4 @@ private:
     int _cullingMask = -1;
 };
 
-} // namespace Engine
+} // namespace Engine::Render

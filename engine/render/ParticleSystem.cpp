@@ -1,4 +1,4 @@
-#include "engine/render/ParticleSystemComponent.h"
+#include "engine/render/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine::Render {
 
 ParticleSystem::~ParticleSystem() {
     if (Render::RenderScene::Alive()) {
@@ -130,4 +130,4 @@ void ParticleSystem::OnDisable() {
     system.Clear();
 }
 
-} // namespace Engine
+} // namespace Engine::Render

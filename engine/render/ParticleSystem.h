@@ -10,10 +10,8 @@
 #include <vector>
 
 namespace Engine::Render {
-class MaterialAsset;
-}
 
-namespace Engine {
+class MaterialAsset;
 
 struct ParticleColorKey {
     float Time = 0.0f;
@@ -122,4 +120,4 @@ private:
     Render::ParticleEmitterHandle _system;
 };
 
-} // namespace Engine
+} // namespace Engine::Render

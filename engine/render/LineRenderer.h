@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace Engine {
+namespace Engine::Render {
 
 class LineRenderer : public Renderer {
 public:
@@ -64,4 +64,4 @@ private:
     Render::LineHandle _line;
 };
 
-} // namespace Engine
+} // namespace Engine::Render

@@ -1,10 +1,10 @@
-#include "engine/render/RenderSettingsComponent.h"
+#include "engine/render/RenderSettings.h"
 
 #include "engine/render/RenderScene.h"
 
 #include <glm/geometric.hpp>
 
-namespace Engine {
+namespace Engine::Render {
 
 void RenderSettings::ApplyTo(Render::WorldSettings& out) {
     if (!_skyResolved) {
@@ -34,4 +34,4 @@ void RenderSettings::OnDisable() {
     Render::RenderScene::Get().Remove(*this);
 }
 
-} // namespace Engine
+} // namespace Engine::Render
