@@ -1,42 +1,51 @@
 // 30 enemies animated from the shipped assets: the time column is one frame of all 30; the counter
 // gives heap allocations per frame.
 #include "bench/AllocationCounter.h"
+#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
 
 using namespace Engine::Animation;
+using Engine::Data::AssetDatabase;
 
-const std::filesystem::path Assets = SH_ANIMATION_ASSETS;
+template <typename T>
+const T* Asset(const std::string& path) {
+    AssetDatabase::SetRoot(SH_ASSET_ROOT);
+    RegisterTypes();
+    const auto loaded = AssetDatabase::Load<T>(path);
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", loaded.Error().c_str());
+    }
+    return loaded ? loaded.Value() : nullptr;
+}
 constexpr int Characters = 30;
 constexpr float FrameDt = 1.0f / 60.0f;
 
 struct Crowd {
     std::vector<Animator> Animators;
     std::vector<ParameterId> Moving, Fire, Hit, Dead;
-    std::shared_ptr<const OverrideSet> Shield;
+    const OverrideSet* Shield = nullptr;
     float Sink = 0.0f;
     int Frame = 0;
 
     bool Load() {
-        auto rig = LoadSkeleton(Assets / "humanoid/Humanoid.rig.json");
-        auto clips = LoadClipLibrary(Assets / "humanoid/clips");
-        auto controller = LoadController(Assets / "Enemy.controller.json");
-        auto shield = LoadOverrideSet(Assets / "Shield.overrides.json");
-        if (!rig || !clips || !controller || !shield) {
-            std::fprintf(stderr, "assets failed to load\n");
+        const auto* rig = Asset<Skeleton>("animation/humanoid/Humanoid.rig.json");
+        const auto* clips = Asset<ClipLibrary>("animation/humanoid/clips");
+        const auto* controller = Asset<AnimatorController>("animation/Enemy.controller.json");
+        Shield = Asset<OverrideSet>("animation/Shield.overrides.json");
+        if (!rig || !clips || !controller || !Shield) {
             return false;
         }
-        Shield = shield.Value();
         for (int i = 0; i < Characters; ++i) {
-            auto a = Animator::Create({rig.Value(), controller.Value(), clips.Value()});
+            auto a = Animator::Create({rig, controller, clips});
             if (!a) {
                 std::fprintf(stderr, "%s\n", a.Error().c_str());
                 return false;
@@ -102,8 +111,9 @@ void BM_AnimateCrowd(benchmark::State& state) {
 BENCHMARK(BM_AnimateCrowd)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEnemyAssets(benchmark::State& state) {
+    AssetDatabase::SetRoot(SH_ASSET_ROOT);
     for (auto _ : state) {
-        auto clips = LoadClipLibrary(Assets / "humanoid/clips");
+        auto clips = LoadClipLibrary("animation/humanoid/clips");
         benchmark::DoNotOptimize(clips);
     }
 }

@@ -57,17 +57,20 @@ struct Fight {
     std::vector<AnimatorComponent*> Animators;
     std::vector<Respawner*> Respawners;
     std::vector<ParameterId> Moving, Fire, Hit, Dead;
+    const OverrideSet* Shield = nullptr;
     int Frame = 0;
 
     bool Load() {
         World::Reset();
         Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
         RegisterTypes();
-        auto rig = LoadSkeleton(std::string(SH_ASSET_ROOT) + "/animation/humanoid/Humanoid.rig.json");
-        if (!rig) {
-            std::fprintf(stderr, "%s\n", rig.Error().c_str());
+        const auto rig = Data::AssetDatabase::Load<Skeleton>("animation/humanoid/Humanoid.rig.json");
+        const auto shield = Data::AssetDatabase::Load<OverrideSet>("animation/Shield.overrides.json");
+        if (!rig || !shield) {
+            std::fprintf(stderr, "%s%s\n", rig.Error().c_str(), shield.Error().c_str());
             return false;
         }
+        Shield = shield.Value();
         const std::string bones = BonesJson(*rig.Value(), -1);
         std::string objects;
         for (int i = 0; i < Enemies; ++i) {
@@ -116,7 +119,7 @@ struct Fight {
                 a.SetBool(Dead[i], true);
             }
             if (f % 600 == 0) {
-                a.SetOverrideSet(i % 2 == 0 ? "animation/Shield.overrides.json" : "");
+                a.SetOverrideSet(i % 2 == 0 ? Shield : nullptr);
             }
         }
     }

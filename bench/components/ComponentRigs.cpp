@@ -134,12 +134,13 @@ bool AudioRig::Bind(Scene& scene) {
         _emitters.push_back(o);
         _sources.push_back(source);
     }
-    std::string error;
-    _oneShot = Data::AssetDatabase::Load<::Audio::Events::SimpleAudioEvent>("audio/events/Hit.json", error);
-    if (_oneShot == nullptr) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const auto oneShot =
+        Data::AssetDatabase::Load<::Audio::Events::SimpleAudioEvent>("audio/events/Hit.json");
+    if (!oneShot) {
+        std::fprintf(stderr, "%s\n", oneShot.Error().c_str());
         return false;
     }
+    _oneShot = oneShot.Value();
     return Pooling::PoolingExt::GetAutoPooler() != nullptr;
 }
 

@@ -54,9 +54,9 @@ Setup Prepare(const char* prefab = "templates/Shot.json") {
     std::ofstream(root / "templates/ShotWithTrail.json")
         << R"({"root": {"name": "Shot", "components": [{"type": "Shot"}], "children": [{"name": "Trail"}]}})";
     Engine::Data::AssetDatabase::SetRoot(root.string());
-    std::string error;
     Setup s;
-    s.Prefab = Engine::Data::AssetDatabase::Load<Engine::Data::Template>(prefab, error);
+    const auto loaded = Engine::Data::AssetDatabase::Load<Engine::Data::Template>(prefab);
+    s.Prefab = loaded ? loaded.Value() : nullptr;
     Engine::Scene* main = Engine::SceneManager::CreateScene("Main");
     s.Pooler = Engine::GameObject::Create("Pools", main)->AddComponent<Pooling::GenericPooler>();
     s.Auto = Engine::GameObject::Create("AutoPools", main)->AddComponent<Pooling::AutoPooler>();

@@ -1,12 +1,46 @@
 #include "engine/animation/AnimationRegistration.h"
 
 #include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/AssetLoader.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 
 namespace Engine::Animation {
 
+namespace {
+
+using Data::Asset;
+using Data::AssetDatabase;
+
+template <typename T, Result<std::unique_ptr<T>> (*Parse)(std::string_view, std::string_view)>
+Result<std::unique_ptr<Asset>> LoadFile(const std::string& path) {
+    const Result<std::string> text = AssetDatabase::ReadFile(path);
+    if (!text) {
+        return Result<std::unique_ptr<Asset>>::Failure(text.Error());
+    }
+    Result<std::unique_ptr<T>> parsed = Parse(text.Value(), path);
+    if (!parsed) {
+        return Result<std::unique_ptr<Asset>>::Failure(parsed.Error());
+    }
+    return Result<std::unique_ptr<Asset>>::Success(std::move(parsed.Value()));
+}
+
+Result<std::unique_ptr<Asset>> LoadClipFolder(const std::string& path) {
+    Result<std::unique_ptr<ClipLibrary>> library = LoadClipLibrary(path);
+    if (!library) {
+        return Result<std::unique_ptr<Asset>>::Failure(library.Error());
+    }
+    return Result<std::unique_ptr<Asset>>::Success(std::move(library.Value()));
+}
+
+} // namespace
+
 void RegisterTypes() {
-    Engine::Data::Registry::RegisterComponent<AnimatorComponent>("Animator");
+    Data::Registry::RegisterComponent<AnimatorComponent>("Animator");
+    AssetDatabase::RegisterLoader(".rig.json", LoadFile<Skeleton, ParseSkeleton>);
+    AssetDatabase::RegisterLoader(".controller.json", LoadFile<AnimatorController, ParseController>);
+    AssetDatabase::RegisterLoader(".overrides.json", LoadFile<OverrideSet, ParseOverrideSet>);
+    AssetDatabase::RegisterLoader("/clips", LoadClipFolder);
 }
 
 } // namespace Engine::Animation

@@ -54,7 +54,7 @@ Result<Animator> Animator::Create(const AnimatorDef& def) {
     return Result<Animator>::Success(std::move(a));
 }
 
-Result<int> Animator::BindClip(const std::shared_ptr<const Clip>& clip) {
+Result<int> Animator::BindClip(const Clip* clip) {
     for (size_t i = 0; i < _clips.size(); ++i) {
         if (_clips[i].Source == clip) {
             return Result<int>::Success(static_cast<int>(i));
@@ -81,11 +81,11 @@ Result<int> Animator::BindClip(const std::shared_ptr<const Clip>& clip) {
     return Result<int>::Success(static_cast<int>(_clips.size() - 1));
 }
 
-Result<bool> Animator::BindSet(std::shared_ptr<const OverrideSet> set) {
+Result<void> Animator::BindSet(const OverrideSet* set) {
     if (set) {
         for (const auto& [original, replacement] : set->Replacements) {
             if (!_library->Find(replacement)) {
-                return Result<bool>::Failure(
+                return Result<void>::Failure(
                     fmt::format("override set \"{}\": replacement for \"{}\": no clip is named \"{}\"",
                                 set->Name, original, replacement));
             }
@@ -97,27 +97,27 @@ Result<bool> Animator::BindSet(std::shared_ptr<const OverrideSet> set) {
         const std::string_view name = set ? set->Resolve(states[s].Clip) : std::string_view(states[s].Clip);
         const auto clip = _library->Find(name);
         if (!clip) {
-            return Result<bool>::Failure(
+            return Result<void>::Failure(
                 fmt::format("states[{}] \"{}\": no clip is named \"{}\"", s, states[s].Name, name));
         }
         auto index = BindClip(clip);
         if (!index) {
-            return Result<bool>::Failure(index.Error());
+            return Result<void>::Failure(index.Error());
         }
         bound.StateClips.push_back(index.Value());
     }
     _sets.push_back(std::move(bound));
-    return Result<bool>::Success(true);
+    return Result<void>::Success();
 }
 
-Result<bool> Animator::SetOverrideSet(std::shared_ptr<const OverrideSet> set) {
+Result<void> Animator::SetOverrideSet(const OverrideSet* set) {
     for (size_t i = 0; i < _sets.size(); ++i) {
         if (_sets[i].Set == set) {
             _activeSet = static_cast<int>(i);
-            return Result<bool>::Success(true);
+            return Result<void>::Success();
         }
     }
-    auto bound = BindSet(std::move(set));
+    auto bound = BindSet(set);
     if (!bound) {
         return bound;
     }
@@ -126,7 +126,7 @@ Result<bool> Animator::SetOverrideSet(std::shared_ptr<const OverrideSet> set) {
 }
 
 const OverrideSet* Animator::ActiveOverrideSet() const {
-    return _sets[static_cast<size_t>(_activeSet)].Set.get();
+    return _sets[static_cast<size_t>(_activeSet)].Set;
 }
 
 const Animator::BoundClip& Animator::ClipOf(int state) const {

@@ -19,10 +19,12 @@
 
 namespace Engine::Animation {
 
+// The parts an animator runs on. It keeps pointers to them: they must outlive it (the asset
+// database keeps loaded ones until AssetDatabase::Reset()).
 struct AnimatorDef {
-    std::shared_ptr<const Skeleton> Rig;
-    std::shared_ptr<const AnimatorController> Controller;
-    std::shared_ptr<const ClipLibrary> Clips;
+    const Skeleton* Rig = nullptr;
+    const AnimatorController* Controller = nullptr;
+    const ClipLibrary* Clips = nullptr;
 };
 
 // A parameter looked up once by name, for per-frame use.
@@ -78,7 +80,7 @@ public:
     // clips. The current state keeps its time. The first use of a set binds its clips (a one-time
     // allocation); later swaps to it are free. Fails, changing nothing, when a replacement clip is
     // missing from the library.
-    Result<bool> SetOverrideSet(std::shared_ptr<const OverrideSet> set);
+    Result<void> SetOverrideSet(const OverrideSet* set);
     const OverrideSet* ActiveOverrideSet() const;
 
     // Back to the default state at time 0, parameters at their defaults, no transition, no pending
@@ -109,12 +111,12 @@ public:
 
 private:
     struct BoundClip {
-        std::shared_ptr<const Clip> Source;
+        const Clip* Source = nullptr;
         std::vector<int> TrackBones; // bone per track
     };
     struct BoundSet {
-        std::shared_ptr<const OverrideSet> Set; // null for the controller's own clips
-        std::vector<int> StateClips;            // bound clip per state
+        const OverrideSet* Set = nullptr; // null for the controller's own clips
+        std::vector<int> StateClips;      // bound clip per state
     };
     struct Playback {
         int State = -1;
@@ -123,8 +125,8 @@ private:
     };
 
     Animator() = default;
-    Result<bool> BindSet(std::shared_ptr<const OverrideSet> set);
-    Result<int> BindClip(const std::shared_ptr<const Clip>& clip);
+    Result<void> BindSet(const OverrideSet* set);
+    Result<int> BindClip(const Clip* clip);
     const BoundClip& ClipOf(int state) const;
     void Step(float dt);
     void AdvancePlayback(Playback& playback, double dt);
@@ -136,9 +138,9 @@ private:
     void EvaluatePose();
     bool CheckParameter(ParameterId id, ParameterType type, const char* what) const;
 
-    std::shared_ptr<const Skeleton> _skeleton;
-    std::shared_ptr<const AnimatorController> _controller;
-    std::shared_ptr<const ClipLibrary> _library;
+    const Skeleton* _skeleton = nullptr;
+    const AnimatorController* _controller = nullptr;
+    const ClipLibrary* _library = nullptr;
 
     std::vector<BoundClip> _clips;
     std::vector<BoundSet> _sets; // [0] is the controller's own clips

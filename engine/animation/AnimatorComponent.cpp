@@ -1,6 +1,5 @@
 #include "engine/animation/AnimatorComponent.h"
 
-#include "engine/animation/AnimationAssetCache.h"
 #include "engine/animation/AnimationStage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -10,12 +9,12 @@
 
 namespace Engine::Animation {
 
-void AnimatorComponent::Configure(std::string controller, std::string rig, std::string clips,
-                                  std::string overrideSet) {
-    _controllerPath = std::move(controller);
-    _rigPath = std::move(rig);
-    _clipsPath = std::move(clips);
-    _overrideSetPath = std::move(overrideSet);
+void AnimatorComponent::Configure(const AnimatorController* controller, const Skeleton* rig,
+                                  const ClipLibrary* clips, const OverrideSet* overrideSet) {
+    _controller = controller;
+    _rig = rig;
+    _clips = clips;
+    _overrideSet = overrideSet;
 }
 
 std::string AnimatorComponent::ObjectPath() const {
@@ -26,64 +25,80 @@ std::string AnimatorComponent::ObjectPath() const {
     return path;
 }
 
+Result<Animator> AnimatorComponent::MakeAnimator() const {
+    using R = Result<Animator>;
+    if (_controller == nullptr) {
+        return R::Failure("_controller: name a *.controller.json file");
+    }
+    if (_rig == nullptr) {
+        return R::Failure("_rig: name a *.rig.json file");
+    }
+    if (_clips == nullptr) {
+        return R::Failure("_clips: name the rig's folder of clips");
+    }
+    auto built = Animator::Create({_rig, _controller, _clips});
+    if (!built) {
+        return R::Failure(fmt::format("_controller: {} (with rig {}, clips {})", built.Error(), _rig->Path(),
+                                      _clips->Path()));
+    }
+    if (_overrideSet != nullptr) {
+        if (auto used = built.Value().SetOverrideSet(_overrideSet); !used) {
+            return R::Failure(fmt::format("_overrideSet: {}: {}", _overrideSet->Path(), used.Error()));
+        }
+    }
+    return built;
+}
+
+Result<void> AnimatorComponent::BindBones(std::vector<Weak<GameObject>>* out) const {
+    for (int i = 0; i < _rig->BoneCount(); ++i) {
+        Transform* bone = GetTransform().Find(_rig->Path(i));
+        if (bone == nullptr) {
+            return Result<void>::Failure(
+                fmt::format("_rig: no bone \"{}\" below this object (rig \"{}\", {})", _rig->Path(i),
+                            _rig->Name(), _rig->Path()));
+        }
+        if (out != nullptr) {
+            out->emplace_back(&bone->Owner());
+        }
+    }
+    return Result<void>::Success();
+}
+
+Result<void> AnimatorComponent::Validate() const {
+    if (Result<Animator> built = MakeAnimator(); !built) {
+        return Result<void>::Failure(built.Error());
+    }
+    return BindBones(nullptr);
+}
+
 bool AnimatorComponent::EnsureBuilt() {
     if (!_buildTried) {
         _buildTried = true;
-        if (!Build()) {
+        if (const Result<void> built = Build(); !built) {
             _animator.reset();
             _bones.clear();
-            Log::Error("Animator on \"{}\": {}", ObjectPath(), _buildError);
+            Log::Error("Animator on \"{}\": {}", ObjectPath(), built.Error());
         }
     }
     return _animator.has_value();
 }
 
-bool AnimatorComponent::Build() {
-    if (_controllerPath.empty() || _rigPath.empty() || _clipsPath.empty()) {
-        _buildError = "\"_controller\", \"_rig\" and \"_clips\" must all name files";
-        return false;
-    }
-    auto rig = LoadCachedSkeleton(_rigPath);
-    auto controller = LoadCachedController(_controllerPath);
-    auto clips = LoadCachedClipLibrary(_clipsPath);
-    for (const std::string* error : {&rig.Error(), &controller.Error(), &clips.Error()}) {
-        if (!error->empty()) {
-            _buildError = *error;
-            return false;
-        }
-    }
-    auto built = Animator::Create({rig.Value(), controller.Value(), clips.Value()});
+Result<void> AnimatorComponent::Build() {
+    Result<Animator> built = MakeAnimator();
     if (!built) {
-        _buildError = built.Error();
-        return false;
+        return Result<void>::Failure(built.Error());
+    }
+    _bones.clear();
+    _bones.reserve(static_cast<size_t>(_rig->BoneCount()));
+    if (Result<void> bound = BindBones(&_bones); !bound) {
+        return bound;
     }
     _animator.emplace(std::move(built.Value()));
-
-    const Skeleton& skeleton = *rig.Value();
-    _bones.assign(static_cast<size_t>(skeleton.BoneCount()), Weak<GameObject>());
-    for (int i = 0; i < skeleton.BoneCount(); ++i) {
-        Transform* bone = GetTransform().Find(skeleton.Path(i));
-        if (bone == nullptr) {
-            _buildError = fmt::format("no bone \"{}\" below this object (rig \"{}\", {})", skeleton.Path(i),
-                                      skeleton.Name(), _rigPath);
-            return false;
-        }
-        _bones[static_cast<size_t>(i)].Reset(&bone->Owner());
-    }
-
-    if (!_overrideSetPath.empty()) {
-        auto set = LoadCachedOverrideSet(_overrideSetPath);
-        auto used = set ? _animator->SetOverrideSet(set.Value()) : Result<bool>::Failure(set.Error());
-        if (!used) {
-            _buildError = used.Error();
-            return false;
-        }
-    }
     _animator->SetSpeed(_speed);
     _speed = _animator->Speed();
     _animator->SetEnabled(IsActiveAndEnabled());
     ApplyPose();
-    return true;
+    return Result<void>::Success();
 }
 
 bool AnimatorComponent::IsReady() {
@@ -200,24 +215,20 @@ float AnimatorComponent::GetFloat(ParameterId id) {
     return EnsureBuilt() ? _animator->GetFloat(id) : 0.0f;
 }
 
-bool AnimatorComponent::SetOverrideSet(std::string_view path) {
+bool AnimatorComponent::SetOverrideSet(const OverrideSet* set) {
     if (!EnsureBuilt()) {
         return false;
     }
-    if (path.empty()) {
-        return _animator->SetOverrideSet(nullptr).Ok();
-    }
-    auto set = LoadCachedOverrideSet(path);
-    auto used = set ? _animator->SetOverrideSet(set.Value()) : Result<bool>::Failure(set.Error());
-    if (!used) {
-        Log::Error("Animator on \"{}\": override set \"{}\" not used: {}", ObjectPath(), path, used.Error());
+    if (auto used = _animator->SetOverrideSet(set); !used) {
+        Log::Error("Animator on \"{}\": override set {} not used: {}", ObjectPath(), set->Path(),
+                   used.Error());
         return false;
     }
     return true;
 }
 
 bool AnimatorComponent::UseDefaultOverrideSet() {
-    return SetOverrideSet(_overrideSetPath);
+    return SetOverrideSet(_overrideSet);
 }
 
 const OverrideSet* AnimatorComponent::ActiveOverrideSet() {

@@ -1,15 +1,19 @@
 #pragma once
 // The scene component that animates a character: registered as "Animator".
 //
-// Fields: "_controller" (a *.controller.json), "_rig" (a *.rig.json), "_clips" (the rig's folder of
-// *.clip.json), "_overrideSet" (optional *.overrides.json played from the start), all paths under
-// the asset root, and "_speed" (1; 0 freezes the pose). The component's own enabled flag is the
-// animator's: a disabled animator keeps its pose, time and parameters, and fires no events.
+// Fields: "_controller" (a *.controller.json), "_rig" (a *.rig.json), "_clips" (the rig's folder
+// "clips" of *.clip.json), "_overrideSet" (optional *.overrides.json played from the start), all
+// assets by path under the asset root, and "_speed" (1; 0 freezes the pose). The component's own
+// enabled flag is the animator's: a disabled animator keeps its pose, time and parameters, and
+// fires no events.
+//
+// Loading checks the whole set-up (Validate): the three files are named and load, the controller's
+// clips are in the clip folder and bind to the rig, the override set's clips exist, and every rig
+// bone path ("Hips/LowerSpine") names a transform below the component's object. A bad set-up fails
+// the scene or template load naming file, object and field, so a loaded animator always runs.
 //
 // On Awake (or on first use, if another component's Awake drives it first) it builds its Animator
-// from the shared, cached files and binds every rig bone path ("Hips/LowerSpine") to the transform
-// at that path below its own object. A bone that is missing is an error naming the object and the
-// path; the component then stays inert (its calls do nothing) rather than crash.
+// over the asset database's files (shared by every animator that names them) and binds the bones.
 //
 // Facing: the engine's Forward() is -Z, but the authored clips and rigs face +Z (their left is +X).
 // A character template therefore puts this component and its bones under a child node rotated 180
@@ -36,20 +40,24 @@ class AnimatorComponent : public Component {
 public:
     template <class B>
     static void Describe(B& b) {
-        b.Field("_controller", &AnimatorComponent::_controllerPath)
-            .Field("_rig", &AnimatorComponent::_rigPath)
-            .Field("_clips", &AnimatorComponent::_clipsPath)
-            .Field("_overrideSet", &AnimatorComponent::_overrideSetPath)
+        b.Field("_controller", &AnimatorComponent::_controller)
+            .Field("_rig", &AnimatorComponent::_rig)
+            .Field("_clips", &AnimatorComponent::_clips)
+            .Field("_overrideSet", &AnimatorComponent::_overrideSet)
             .Field("_speed", &AnimatorComponent::_speed);
     }
 
-    // Paths for components made in code; take effect when the component builds.
-    void Configure(std::string controller, std::string rig, std::string clips, std::string overrideSet = {});
+    // The files of a component made in code, before its object first activates. They must outlive
+    // the component (assets of the database do, until AssetDatabase::Reset()).
+    void Configure(const AnimatorController* controller, const Skeleton* rig, const ClipLibrary* clips,
+                   const OverrideSet* overrideSet = nullptr);
 
-    // Built and every bone bound. An inert component answers every call with "nothing done".
+    // Whether the set-up can run, with what is wrong named by field ("_rig: no bone ...").
+    Result<void> Validate() const;
+
+    // Built and every bone bound. Only a component made in code with a bad set-up (an error is
+    // logged) or not yet built answers its calls with "nothing done".
     bool IsReady();
-    // Why it is not ready ("" when it is, or has not tried yet).
-    const std::string& BuildError() const { return _buildError; }
 
     // Parameters. By name: false (and a warning) for an unknown name. A looked-up id is for
     // per-frame use; an invalid id is ignored (and said once).
@@ -78,9 +86,9 @@ public:
     // For pooled characters that are reused.
     void ResetAnimation();
 
-    // Plays an override set's clips (the shield's set); "" goes back to the controller's own clips.
+    // Plays an override set's clips (the shield's set); null goes back to the controller's own clips.
     // The state keeps its time. False, with an error naming the file, when the set can't be used.
-    bool SetOverrideSet(std::string_view path);
+    bool SetOverrideSet(const OverrideSet* set);
     // Back to the set named by the "_overrideSet" field (or none).
     bool UseDefaultOverrideSet();
     // Null while the controller's own clips play.
@@ -115,20 +123,22 @@ protected:
 
 private:
     bool EnsureBuilt();
-    bool Build();
+    Result<Animator> MakeAnimator() const;
+    // Finds every rig bone below this object; into `out` when given.
+    Result<void> BindBones(std::vector<Weak<GameObject>>* out) const;
+    Result<void> Build();
     void ApplyPose();
 
-    std::string _controllerPath;
-    std::string _rigPath;
-    std::string _clipsPath;
-    std::string _overrideSetPath;
+    const AnimatorController* _controller = nullptr;
+    const Skeleton* _rig = nullptr;
+    const ClipLibrary* _clips = nullptr;
+    const OverrideSet* _overrideSet = nullptr;
     float _speed = 1.0f;
 
     std::optional<Animator> _animator;
     std::vector<Weak<GameObject>> _bones; // one per rig bone
     bool _buildTried = false;
     bool _warnedLostBone = false;
-    std::string _buildError;
 
     friend class AnimationStage;
     int _stageIndex = -1;

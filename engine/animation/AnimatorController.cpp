@@ -7,7 +7,7 @@ namespace Engine::Animation {
 
 namespace {
 
-using ControllerResult = Result<std::shared_ptr<const AnimatorController>>;
+using ControllerResult = Result<std::unique_ptr<AnimatorController>>;
 
 std::string_view ModeName(ConditionMode mode) {
     switch (mode) {
@@ -38,7 +38,7 @@ bool ModeFits(ConditionMode mode, ParameterType type) {
 } // namespace
 
 ControllerResult AnimatorController::Create(ControllerDef def) {
-    auto c = std::make_shared<AnimatorController>();
+    auto c = std::make_unique<AnimatorController>();
     c->_name = std::move(def.Name);
     for (size_t i = 0; i < def.Parameters.size(); ++i) {
         const ParameterDef& p = def.Parameters[i];

@@ -1,8 +1,10 @@
 #pragma once
 // An animation-controller asset: parameters, states that play clips, and transitions on parameter
 // conditions. Built from a definition with names; the built controller refers to everything by index
-// so that animators evaluate it without string work.
+// so that animators evaluate it without string work. A file asset (*.controller.json) of the asset
+// database.
 #include "engine/core/Result.h"
+#include "engine/data/Asset.h"
 
 #include <memory>
 #include <span>
@@ -89,13 +91,13 @@ struct State {
     int TransitionCount = 0;
 };
 
-class AnimatorController {
+class AnimatorController : public Data::Asset {
 public:
     // Resolves names and checks the definition: unique parameter and state names, known default
     // state, transitions naming known states and parameters, conditions fitting their parameter's
     // type, non-negative blend times and speeds, and no transition that could fire every frame
     // (neither a condition nor an exit time). Errors name the field ("transitions[3].conditions[0]").
-    static Result<std::shared_ptr<const AnimatorController>> Create(ControllerDef def);
+    static Result<std::unique_ptr<AnimatorController>> Create(ControllerDef def);
 
     const std::string& Name() const { return _name; }
     std::span<const ParameterDef> Parameters() const { return _parameters; }

@@ -1,6 +1,8 @@
 #pragma once
 // Reads the animation assets under assets/animation/: rigs (*.rig.json), clips (*.clip.json, one
-// folder of them per rig), controllers (*.controller.json) and override sets (*.overrides.json).
+// folder named "clips" of them per rig), controllers (*.controller.json) and override sets
+// (*.overrides.json). RegisterTypes() hands these readers to the asset database, which loads each
+// file once and owns it; components name them by path in typed fields.
 // Errors name the file and the field: "enemy.controller.json: transitions[2].to: no state is named \"Rn\"".
 //
 // Formats (rotations are Euler degrees, applied Z, then X, then Y; positions in metres):
@@ -23,24 +25,19 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Result.h"
 
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Engine::Animation {
 
-Result<std::shared_ptr<const Skeleton>> LoadSkeleton(const std::filesystem::path& file);
-Result<Clip> LoadClip(const std::filesystem::path& file);
-// Every *.clip.json directly in the folder, in file-name order.
-Result<std::shared_ptr<const ClipLibrary>> LoadClipLibrary(const std::filesystem::path& folder);
-Result<std::shared_ptr<const AnimatorController>> LoadController(const std::filesystem::path& file);
-Result<std::shared_ptr<const OverrideSet>> LoadOverrideSet(const std::filesystem::path& file);
-
-// The same from text already in memory; source names the text in error messages.
-Result<std::shared_ptr<const Skeleton>> ParseSkeleton(std::string_view text, std::string_view source);
+// From text; source names the text in error messages.
+Result<std::unique_ptr<Skeleton>> ParseSkeleton(std::string_view text, std::string_view source);
 Result<Clip> ParseClip(std::string_view text, std::string_view source);
-Result<std::shared_ptr<const AnimatorController>> ParseController(std::string_view text,
-                                                                  std::string_view source);
-Result<std::shared_ptr<const OverrideSet>> ParseOverrideSet(std::string_view text, std::string_view source);
+Result<std::unique_ptr<AnimatorController>> ParseController(std::string_view text, std::string_view source);
+Result<std::unique_ptr<OverrideSet>> ParseOverrideSet(std::string_view text, std::string_view source);
+
+// Every *.clip.json directly in a folder under the asset root, in file-name order.
+Result<std::unique_ptr<ClipLibrary>> LoadClipLibrary(const std::string& folder);
 
 } // namespace Engine::Animation

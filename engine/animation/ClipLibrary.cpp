@@ -13,13 +13,13 @@ Result<void> ClipLibrary::Add(Clip clip) {
             fmt::format("clip \"{}\": the name is already taken by another clip", clip.Name));
     }
     std::string name = clip.Name;
-    _clips.emplace(std::move(name), std::make_shared<const Clip>(std::move(clip)));
+    _clips.emplace(std::move(name), std::move(clip));
     return Result<void>::Success();
 }
 
-std::shared_ptr<const Clip> ClipLibrary::Find(std::string_view name) const {
+const Clip* ClipLibrary::Find(std::string_view name) const {
     const auto it = _clips.find(name);
-    return it == _clips.end() ? nullptr : it->second;
+    return it == _clips.end() ? nullptr : &it->second;
 }
 
 } // namespace Engine::Animation

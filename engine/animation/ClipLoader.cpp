@@ -1,7 +1,9 @@
 #include "engine/animation/AssetLoader.h"
-#include "engine/animation/internal/LoadGuard.h"
+#include "engine/animation/internal/Fields.h"
+#include "engine/data/AssetDatabase.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Engine::Animation {
 
@@ -10,36 +12,39 @@ using namespace Fields;
 namespace {
 
 // A key is [time, x, y, z].
-std::pair<float, glm::vec3> Key(const Node& value, const std::string& field) {
+std::pair<float, glm::vec3> Key(Reader& r, const Node& value, const std::string& field) {
     if (!value.IsArray() || value.Items.size() != 4) {
-        Fail(field, "a key must be [time, x, y, z]");
+        r.Fail(field, "a key must be [time, x, y, z]");
+        return {};
     }
-    return {Number(value.Items[0], Index(field, 0)),
-            {Number(value.Items[1], Index(field, 1)), Number(value.Items[2], Index(field, 2)),
-             Number(value.Items[3], Index(field, 3))}};
+    return {r.Number(value.Items[0], Index(field, 0)),
+            {r.Number(value.Items[1], Index(field, 1)), r.Number(value.Items[2], Index(field, 2)),
+             r.Number(value.Items[3], Index(field, 3))}};
 }
 
-ClipTrack ReadTrack(const Node& value, const std::string& field) {
-    const Node& track = Object(value, field);
-    CheckKeys(track, {"bone", "positions", "rotations"}, field);
+ClipTrack ReadTrack(Reader& r, const Node& value, const std::string& field) {
+    const Node& track = r.Object(value, field);
+    r.CheckKeys(track, {"bone", "positions", "rotations"}, field);
     ClipTrack out;
-    out.BonePath = String(Member(track, "bone", field), Join(field, "bone"));
+    out.BonePath = r.String(r.Member(track, "bone", field), Join(field, "bone"));
     if (const Node* keys = OptionalMember(track, "positions")) {
         const std::string f = Join(field, "positions");
-        for (size_t k = 0; k < Array(*keys, f).Items.size(); ++k) {
-            const auto [time, v] = Key((*keys).Items[k], Index(f, k));
+        const std::vector<Node>& items = r.Array(*keys, f);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const auto [time, v] = Key(r, items[k], Index(f, k));
             out.Positions.push_back(PositionKey{time, v});
         }
     }
     if (const Node* keys = OptionalMember(track, "rotations")) {
         const std::string f = Join(field, "rotations");
-        for (size_t k = 0; k < Array(*keys, f).Items.size(); ++k) {
-            const auto [time, v] = Key((*keys).Items[k], Index(f, k));
+        const std::vector<Node>& items = r.Array(*keys, f);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const auto [time, v] = Key(r, items[k], Index(f, k));
             out.Rotations.push_back(RotationKey{time, QuatFromEulerDegrees(v)});
         }
     }
     if (out.Positions.empty() && out.Rotations.empty()) {
-        Fail(field, "a track needs position or rotation keys");
+        r.Fail(field, "a track needs position or rotation keys");
     }
     return out;
 }
@@ -47,75 +52,68 @@ ClipTrack ReadTrack(const Node& value, const std::string& field) {
 } // namespace
 
 Result<Clip> ParseClip(std::string_view text, std::string_view source) {
-    return Guard<Clip>(source, [&] {
-        const Node root = ParseObject(text);
-        CheckKeys(root, {"name", "duration", "loop", "interpolation", "tracks", "events"}, "");
-        Clip clip;
-        clip.Name = String(Member(root, "name", ""), "name");
-        clip.Duration = Number(Member(root, "duration", ""), "duration");
-        if (const Node* loop = OptionalMember(root, "loop")) {
-            clip.Loop = Bool(*loop, "loop");
+    Reader r;
+    const Node root = r.ParseObject(text);
+    r.CheckKeys(root, {"name", "duration", "loop", "interpolation", "tracks", "events"}, "");
+    Clip clip;
+    clip.Name = r.String(r.Member(root, "name", ""), "name");
+    clip.Duration = r.Number(r.Member(root, "duration", ""), "duration");
+    if (const Node* loop = OptionalMember(root, "loop")) {
+        clip.Loop = r.Bool(*loop, "loop");
+    }
+    if (const Node* curve = OptionalMember(root, "interpolation")) {
+        const std::string value = r.String(*curve, "interpolation");
+        if (value == "linear") {
+            clip.Curve = Interpolation::Linear;
+        } else if (value != "smooth") {
+            r.Fail("interpolation", "must be \"smooth\" or \"linear\"");
         }
-        if (const Node* curve = OptionalMember(root, "interpolation")) {
-            const std::string value = String(*curve, "interpolation");
-            if (value == "linear") {
-                clip.Curve = Interpolation::Linear;
-            } else if (value != "smooth") {
-                Fail("interpolation", "must be \"smooth\" or \"linear\"");
+    }
+    const std::vector<Node>& tracks = r.Array(r.Member(root, "tracks", ""), "tracks");
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        clip.Tracks.push_back(ReadTrack(r, tracks[i], Index("tracks", i)));
+    }
+    if (const Node* events = OptionalMember(root, "events")) {
+        const std::vector<Node>& items = r.Array(*events, "events");
+        for (size_t i = 0; i < items.size(); ++i) {
+            const std::string field = Index("events", i);
+            const Node& e = r.Object(items[i], field);
+            r.CheckKeys(e, {"time", "function", "argument"}, field);
+            ClipEvent event;
+            event.Time = r.Number(r.Member(e, "time", field), Join(field, "time"));
+            event.Function = r.String(r.Member(e, "function", field), Join(field, "function"));
+            if (const Node* argument = OptionalMember(e, "argument")) {
+                event.Argument = r.String(*argument, Join(field, "argument"));
             }
+            clip.Events.push_back(std::move(event));
         }
-        const Node& tracks = Array(Member(root, "tracks", ""), "tracks");
-        for (size_t i = 0; i < tracks.Items.size(); ++i) {
-            clip.Tracks.push_back(ReadTrack(tracks.Items[i], Index("tracks", i)));
-        }
-        if (const Node* events = OptionalMember(root, "events")) {
-            for (size_t i = 0; i < Array(*events, "events").Items.size(); ++i) {
-                const std::string field = Index("events", i);
-                const Node& e = Object((*events).Items[i], field);
-                CheckKeys(e, {"time", "function", "argument"}, field);
-                ClipEvent event;
-                event.Time = Number(Member(e, "time", field), Join(field, "time"));
-                event.Function = String(Member(e, "function", field), Join(field, "function"));
-                if (const Node* argument = OptionalMember(e, "argument")) {
-                    event.Argument = String(*argument, Join(field, "argument"));
-                }
-                clip.Events.push_back(std::move(event));
-            }
-        }
+    }
+    if (!r.Failed()) {
         if (const Result<void> valid = ValidateClip(clip); !valid) {
-            Fail("", valid.Error());
-        }
-        return clip;
-    });
-}
-
-Result<Clip> LoadClip(const std::filesystem::path& file) {
-    return LoadFile<Clip>(file, ParseClip);
-}
-
-Result<std::shared_ptr<const ClipLibrary>> LoadClipLibrary(const std::filesystem::path& folder) {
-    using LibraryResult = Result<std::shared_ptr<const ClipLibrary>>;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.ends_with(".clip.json")) {
-            files.push_back(entry.path());
+            r.Fail("", valid.Error());
         }
     }
-    if (ec) {
-        return LibraryResult::Failure(
-            fmt::format("{}: the clip folder can't be read ({})", folder.string(), ec.message()));
+    return r.Finish(source, std::move(clip));
+}
+
+Result<std::unique_ptr<ClipLibrary>> LoadClipLibrary(const std::string& folder) {
+    using LibraryResult = Result<std::unique_ptr<ClipLibrary>>;
+    const auto files = Data::AssetDatabase::ListFolder(folder, ".clip.json");
+    if (!files) {
+        return LibraryResult::Failure(files.Error());
     }
-    std::sort(files.begin(), files.end());
-    auto library = std::make_shared<ClipLibrary>();
-    for (const auto& file : files) {
-        auto clip = LoadClip(file);
+    auto library = std::make_unique<ClipLibrary>();
+    for (const std::string& file : files.Value()) {
+        const auto text = Data::AssetDatabase::ReadFile(file);
+        if (!text) {
+            return LibraryResult::Failure(text.Error());
+        }
+        auto clip = ParseClip(text.Value(), file);
         if (!clip) {
             return LibraryResult::Failure(clip.Error());
         }
         if (const Result<void> added = library->Add(std::move(clip.Value())); !added) {
-            return LibraryResult::Failure(fmt::format("{}: {}", file.string(), added.Error()));
+            return LibraryResult::Failure(fmt::format("{}: {}", file, added.Error()));
         }
     }
     return LibraryResult::Success(std::move(library));

@@ -1,5 +1,5 @@
 #include "engine/animation/AssetLoader.h"
-#include "engine/animation/internal/LoadGuard.h"
+#include "engine/animation/internal/Fields.h"
 
 namespace Engine::Animation {
 
@@ -7,8 +7,8 @@ using namespace Fields;
 
 namespace {
 
-ParameterType ReadType(const Node& value, const std::string& field) {
-    const std::string type = String(value, field);
+ParameterType ReadType(Reader& r, const Node& value, const std::string& field) {
+    const std::string type = r.String(value, field);
     if (type == "bool") {
         return ParameterType::Bool;
     }
@@ -18,11 +18,12 @@ ParameterType ReadType(const Node& value, const std::string& field) {
     if (type == "trigger") {
         return ParameterType::Trigger;
     }
-    Fail(field, "must be \"bool\", \"float\" or \"trigger\"");
+    r.Fail(field, "must be \"bool\", \"float\" or \"trigger\"");
+    return ParameterType::Bool;
 }
 
-ConditionMode ReadMode(const Node& value, const std::string& field) {
-    const std::string mode = String(value, field);
+ConditionMode ReadMode(Reader& r, const Node& value, const std::string& field) {
+    const std::string mode = r.String(value, field);
     if (mode == "if") {
         return ConditionMode::If;
     }
@@ -35,56 +36,61 @@ ConditionMode ReadMode(const Node& value, const std::string& field) {
     if (mode == "less") {
         return ConditionMode::Less;
     }
-    Fail(field, "must be \"if\", \"ifNot\", \"greater\" or \"less\"");
+    r.Fail(field, "must be \"if\", \"ifNot\", \"greater\" or \"less\"");
+    return ConditionMode::If;
 }
 
-ParameterDef ReadParameter(const Node& value, const std::string& field) {
-    const Node& p = Object(value, field);
-    CheckKeys(p, {"name", "type", "default"}, field);
+ParameterDef ReadParameter(Reader& r, const Node& value, const std::string& field) {
+    const Node& p = r.Object(value, field);
+    r.CheckKeys(p, {"name", "type", "default"}, field);
     ParameterDef def;
-    def.Name = String(Member(p, "name", field), Join(field, "name"));
-    def.Type = ReadType(Member(p, "type", field), Join(field, "type"));
+    def.Name = r.String(r.Member(p, "name", field), Join(field, "name"));
+    def.Type = ReadType(r, r.Member(p, "type", field), Join(field, "type"));
     if (const Node* d = OptionalMember(p, "default")) {
         const std::string f = Join(field, "default");
-        def.Default = def.Type == ParameterType::Float ? Number(*d, f) : (Bool(*d, f) ? 1.0f : 0.0f);
+        def.Default = def.Type == ParameterType::Float ? r.Number(*d, f) : (r.Bool(*d, f) ? 1.0f : 0.0f);
     }
     return def;
 }
 
-TransitionDef ReadTransition(const Node& value, const std::string& field) {
-    const Node& t = Object(value, field);
-    CheckKeys(t, {"from", "to", "conditions", "blend", "exitTime", "canTransitionToSelf"}, field);
+ConditionDef ReadCondition(Reader& r, const Node& value, const std::string& field) {
+    const Node& c = r.Object(value, field);
+    r.CheckKeys(c, {"parameter", "mode", "threshold"}, field);
+    ConditionDef cond;
+    cond.Parameter = r.String(r.Member(c, "parameter", field), Join(field, "parameter"));
+    cond.Mode = ReadMode(r, r.Member(c, "mode", field), Join(field, "mode"));
+    if (const Node* threshold = OptionalMember(c, "threshold")) {
+        cond.Threshold = r.Number(*threshold, Join(field, "threshold"));
+    }
+    return cond;
+}
+
+TransitionDef ReadTransition(Reader& r, const Node& value, const std::string& field) {
+    const Node& t = r.Object(value, field);
+    r.CheckKeys(t, {"from", "to", "conditions", "blend", "exitTime", "canTransitionToSelf"}, field);
     TransitionDef def;
-    def.From = String(Member(t, "from", field), Join(field, "from"));
+    def.From = r.String(r.Member(t, "from", field), Join(field, "from"));
     if (def.From == "*") {
         def.From.clear();
     } else if (def.From.empty()) {
-        Fail(Join(field, "from"), "name a state, or \"*\" for any state");
+        r.Fail(Join(field, "from"), "name a state, or \"*\" for any state");
     }
-    def.To = String(Member(t, "to", field), Join(field, "to"));
+    def.To = r.String(r.Member(t, "to", field), Join(field, "to"));
     if (const Node* blend = OptionalMember(t, "blend")) {
-        def.BlendTime = Number(*blend, Join(field, "blend"));
+        def.BlendTime = r.Number(*blend, Join(field, "blend"));
     }
     if (const Node* exit = OptionalMember(t, "exitTime")) {
         def.HasExitTime = true;
-        def.ExitTime = Number(*exit, Join(field, "exitTime"));
+        def.ExitTime = r.Number(*exit, Join(field, "exitTime"));
     }
     if (const Node* self = OptionalMember(t, "canTransitionToSelf")) {
-        def.CanTransitionToSelf = Bool(*self, Join(field, "canTransitionToSelf"));
+        def.CanTransitionToSelf = r.Bool(*self, Join(field, "canTransitionToSelf"));
     }
     if (const Node* conditions = OptionalMember(t, "conditions")) {
         const std::string f = Join(field, "conditions");
-        for (size_t i = 0; i < Array(*conditions, f).Items.size(); ++i) {
-            const std::string cf = Index(f, i);
-            const Node& c = Object((*conditions).Items[i], cf);
-            CheckKeys(c, {"parameter", "mode", "threshold"}, cf);
-            ConditionDef cond;
-            cond.Parameter = String(Member(c, "parameter", cf), Join(cf, "parameter"));
-            cond.Mode = ReadMode(Member(c, "mode", cf), Join(cf, "mode"));
-            if (const Node* threshold = OptionalMember(c, "threshold")) {
-                cond.Threshold = Number(*threshold, Join(cf, "threshold"));
-            }
-            def.Conditions.push_back(std::move(cond));
+        const std::vector<Node>& items = r.Array(*conditions, f);
+        for (size_t i = 0; i < items.size(); ++i) {
+            def.Conditions.push_back(ReadCondition(r, items[i], Index(f, i)));
         }
     }
     return def;
@@ -92,66 +98,62 @@ TransitionDef ReadTransition(const Node& value, const std::string& field) {
 
 } // namespace
 
-Result<std::shared_ptr<const AnimatorController>> ParseController(std::string_view text,
-                                                                  std::string_view source) {
-    return Guard<std::shared_ptr<const AnimatorController>>(source, [&] {
-        const Node root = ParseObject(text);
-        CheckKeys(root, {"name", "parameters", "defaultState", "states", "transitions"}, "");
-        ControllerDef def;
-        def.Name = String(Member(root, "name", ""), "name");
-        if (const Node* parameters = OptionalMember(root, "parameters")) {
-            for (size_t i = 0; i < Array(*parameters, "parameters").Items.size(); ++i) {
-                def.Parameters.push_back(ReadParameter((*parameters).Items[i], Index("parameters", i)));
-            }
+Result<std::unique_ptr<AnimatorController>> ParseController(std::string_view text, std::string_view source) {
+    using R = std::unique_ptr<AnimatorController>;
+    Reader r;
+    const Node root = r.ParseObject(text);
+    r.CheckKeys(root, {"name", "parameters", "defaultState", "states", "transitions"}, "");
+    ControllerDef def;
+    def.Name = r.String(r.Member(root, "name", ""), "name");
+    if (const Node* parameters = OptionalMember(root, "parameters")) {
+        const std::vector<Node>& items = r.Array(*parameters, "parameters");
+        for (size_t i = 0; i < items.size(); ++i) {
+            def.Parameters.push_back(ReadParameter(r, items[i], Index("parameters", i)));
         }
-        def.DefaultState = String(Member(root, "defaultState", ""), "defaultState");
-        const Node& states = Array(Member(root, "states", ""), "states");
-        for (size_t i = 0; i < states.Items.size(); ++i) {
-            const std::string field = Index("states", i);
-            const Node& s = Object(states.Items[i], field);
-            CheckKeys(s, {"name", "clip", "speed"}, field);
-            StateDef state;
-            state.Name = String(Member(s, "name", field), Join(field, "name"));
-            state.Clip = String(Member(s, "clip", field), Join(field, "clip"));
-            if (const Node* speed = OptionalMember(s, "speed")) {
-                state.Speed = Number(*speed, Join(field, "speed"));
-            }
-            def.States.push_back(std::move(state));
+    }
+    def.DefaultState = r.String(r.Member(root, "defaultState", ""), "defaultState");
+    const std::vector<Node>& states = r.Array(r.Member(root, "states", ""), "states");
+    for (size_t i = 0; i < states.size(); ++i) {
+        const std::string field = Index("states", i);
+        const Node& s = r.Object(states[i], field);
+        r.CheckKeys(s, {"name", "clip", "speed"}, field);
+        StateDef state;
+        state.Name = r.String(r.Member(s, "name", field), Join(field, "name"));
+        state.Clip = r.String(r.Member(s, "clip", field), Join(field, "clip"));
+        if (const Node* speed = OptionalMember(s, "speed")) {
+            state.Speed = r.Number(*speed, Join(field, "speed"));
         }
-        if (const Node* transitions = OptionalMember(root, "transitions")) {
-            for (size_t i = 0; i < Array(*transitions, "transitions").Items.size(); ++i) {
-                def.Transitions.push_back(ReadTransition((*transitions).Items[i], Index("transitions", i)));
-            }
+        def.States.push_back(std::move(state));
+    }
+    if (const Node* transitions = OptionalMember(root, "transitions")) {
+        const std::vector<Node>& items = r.Array(*transitions, "transitions");
+        for (size_t i = 0; i < items.size(); ++i) {
+            def.Transitions.push_back(ReadTransition(r, items[i], Index("transitions", i)));
         }
-        auto controller = AnimatorController::Create(std::move(def));
-        if (!controller) {
-            Fail("", controller.Error());
-        }
-        return controller.Value();
-    });
+    }
+    if (r.Failed()) {
+        return r.Finish<R>(source, nullptr);
+    }
+    auto controller = AnimatorController::Create(std::move(def));
+    if (!controller) {
+        r.Fail("", controller.Error());
+        return r.Finish<R>(source, nullptr);
+    }
+    return r.Finish(source, std::move(controller.Value()));
 }
 
-Result<std::shared_ptr<const AnimatorController>> LoadController(const std::filesystem::path& file) {
-    return LoadFile<std::shared_ptr<const AnimatorController>>(file, ParseController);
-}
-
-Result<std::shared_ptr<const OverrideSet>> ParseOverrideSet(std::string_view text, std::string_view source) {
-    return Guard<std::shared_ptr<const OverrideSet>>(source, [&] {
-        const Node root = ParseObject(text);
-        CheckKeys(root, {"name", "replacements"}, "");
-        auto set = std::make_shared<OverrideSet>();
-        set->Name = String(Member(root, "name", ""), "name");
-        const Node& replacements = Object(Member(root, "replacements", ""), "replacements");
-        for (const auto& [original, replacement] : Entries(replacements)) {
-            const std::string field = Join("replacements", original);
-            set->Replacements.emplace(original, String(*replacement, field));
-        }
-        return std::shared_ptr<const OverrideSet>(std::move(set));
-    });
-}
-
-Result<std::shared_ptr<const OverrideSet>> LoadOverrideSet(const std::filesystem::path& file) {
-    return LoadFile<std::shared_ptr<const OverrideSet>>(file, ParseOverrideSet);
+Result<std::unique_ptr<OverrideSet>> ParseOverrideSet(std::string_view text, std::string_view source) {
+    Reader r;
+    const Node root = r.ParseObject(text);
+    r.CheckKeys(root, {"name", "replacements"}, "");
+    auto set = std::make_unique<OverrideSet>();
+    set->Name = r.String(r.Member(root, "name", ""), "name");
+    const Node& replacements = r.Object(r.Member(root, "replacements", ""), "replacements");
+    for (const auto& [original, replacement] : Entries(replacements)) {
+        const std::string field = Join("replacements", original);
+        set->Replacements.emplace(original, r.String(*replacement, field));
+    }
+    return r.Finish(source, std::move(set));
 }
 
 } // namespace Engine::Animation

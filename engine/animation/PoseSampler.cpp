@@ -20,23 +20,19 @@ void SampleClipTracks(const Clip& clip, std::span<const int> trackBones, float t
     }
 }
 
-Result<PoseSampler> PoseSampler::Create(std::shared_ptr<const Skeleton> skeleton,
-                                        std::shared_ptr<const Clip> clip) {
-    if (!skeleton || !clip) {
-        return Result<PoseSampler>::Failure("a pose sampler needs a skeleton and a clip");
-    }
+Result<PoseSampler> PoseSampler::Create(const Skeleton& skeleton, const Clip& clip) {
     PoseSampler sampler;
-    for (size_t i = 0; i < clip->Tracks.size(); ++i) {
-        const int bone = skeleton->FindBone(clip->Tracks[i].BonePath);
+    for (size_t i = 0; i < clip.Tracks.size(); ++i) {
+        const int bone = skeleton.FindBone(clip.Tracks[i].BonePath);
         if (bone < 0) {
             return Result<PoseSampler>::Failure(
-                fmt::format("clip \"{}\" tracks[{}].bone: rig \"{}\" has no bone \"{}\"", clip->Name, i,
-                            skeleton->Name(), clip->Tracks[i].BonePath));
+                fmt::format("clip \"{}\" tracks[{}].bone: rig \"{}\" has no bone \"{}\"", clip.Name, i,
+                            skeleton.Name(), clip.Tracks[i].BonePath));
         }
         sampler._trackBones.push_back(bone);
     }
-    sampler._skeleton = std::move(skeleton);
-    sampler._clip = std::move(clip);
+    sampler._skeleton = &skeleton;
+    sampler._clip = &clip;
     return Result<PoseSampler>::Success(std::move(sampler));
 }
 

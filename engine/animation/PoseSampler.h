@@ -5,7 +5,6 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Result.h"
 
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace Engine::Animation {
 class PoseSampler {
 public:
     // Binds the clip's tracks to the rig once; fails when a track names a bone the rig lacks.
-    static Result<PoseSampler> Create(std::shared_ptr<const Skeleton> skeleton,
-                                      std::shared_ptr<const Clip> clip);
+    // Keeps pointers to both: they must outlive the sampler.
+    static Result<PoseSampler> Create(const Skeleton& skeleton, const Clip& clip);
 
     // out has the skeleton's bone count. Bones the clip does not animate get the rest pose.
     // time is in clip seconds; looping clips wrap, others clamp.
@@ -24,8 +23,8 @@ public:
 
 private:
     PoseSampler() = default;
-    std::shared_ptr<const Skeleton> _skeleton;
-    std::shared_ptr<const Clip> _clip;
+    const Skeleton* _skeleton = nullptr;
+    const Clip* _clip = nullptr;
     std::vector<int> _trackBones;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // A rig: bones named by their path from the root ("Hips/LowerSpine/MiddleSpine"), listed parents
 // first, each with its rest local placement. Immutable once built; shared by every animator of the rig.
+// A file asset (*.rig.json) of the asset database.
 #include "engine/animation/BoneTransform.h"
 #include "engine/core/Result.h"
+#include "engine/data/Asset.h"
 
 #include <span>
 #include <string>
@@ -16,7 +18,7 @@ struct BoneDef {
     BoneTransform Rest;
 };
 
-class Skeleton {
+class Skeleton : public Data::Asset {
 public:
     // Checks that paths are non-empty, unique, and that every parent path is listed before its child.
     static Result<Skeleton> Create(std::string name, std::vector<BoneDef> bones);
@@ -28,6 +30,7 @@ public:
     // Parent index, or -1 for a root bone.
     int Parent(int bone) const { return _parents[static_cast<size_t>(bone)]; }
     const std::string& Path(int bone) const { return _paths[static_cast<size_t>(bone)]; }
+    using Data::Asset::Path; // Path(): the rig file's path
     // Last segment of the path ("Head" for "Hips/.../Neck/Head").
     std::string_view BoneName(int bone) const;
     std::span<const BoneTransform> RestPose() const { return _rest; }

@@ -2,6 +2,7 @@
 
 #include "engine/data/Registry.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,8 +13,14 @@
 namespace Engine::Data {
 namespace {
 
+struct Loader {
+    std::string Ending;
+    AssetLoader Load = nullptr;
+};
+
 struct State {
     std::string Root = "assets";
+    std::vector<Loader> Loaders;
     std::unordered_map<std::string, std::unique_ptr<Asset>> Loaded;
     std::unordered_set<std::string> Loading; // guards against reference cycles
 };
@@ -21,6 +28,16 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+AssetLoader LoaderFor(const std::string& path) {
+    const Loader* best = nullptr;
+    for (const Loader& l : S().Loaders) {
+        if (path.ends_with(l.Ending) && (best == nullptr || l.Ending.size() > best->Ending.size())) {
+            best = &l;
+        }
+    }
+    return best != nullptr ? best->Load : nullptr;
 }
 
 } // namespace
@@ -34,6 +51,16 @@ void AssetDatabase::SetRoot(std::string directory) {
 }
 const std::string& AssetDatabase::Root() {
     return S().Root;
+}
+
+void AssetDatabase::RegisterLoader(std::string ending, AssetLoader loader) {
+    for (Loader& l : S().Loaders) {
+        if (l.Ending == ending) {
+            l.Load = loader;
+            return;
+        }
+    }
+    S().Loaders.push_back({std::move(ending), loader});
 }
 
 bool AssetDatabase::IsSafePath(const std::string& path) {
@@ -56,52 +83,86 @@ bool AssetDatabase::IsSafePath(const std::string& path) {
     return true;
 }
 
-bool AssetDatabase::ReadFile(const std::string& path, std::string& text, std::string& error) {
+Result<std::string> AssetDatabase::ReadFile(const std::string& path) {
     if (!IsSafePath(path)) {
-        error = path + ": not a path inside the asset folder";
-        return false;
+        return Result<std::string>::Failure(path + ": not a path inside the asset folder");
     }
     const std::filesystem::path full = std::filesystem::path(S().Root) / path;
     std::ifstream in(full, std::ios::binary);
     if (!in) {
-        error = path + ": file not found under " + S().Root;
-        return false;
+        return Result<std::string>::Failure(path + ": file not found under " + S().Root);
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    return Result<std::string>::Success(buffer.str());
 }
 
-const Asset* AssetDatabase::Load(const std::string& path, std::string& error) {
+Result<std::vector<std::string>> AssetDatabase::ListFolder(const std::string& path, std::string_view ending) {
+    using R = Result<std::vector<std::string>>;
+    if (!IsSafePath(path)) {
+        return R::Failure(path + ": not a path inside the asset folder");
+    }
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(S().Root) / path, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with(ending)) {
+            files.push_back(path + "/" + name);
+        }
+    }
+    if (ec) {
+        return R::Failure(path + ": folder can't be read under " + S().Root + " (" + ec.message() + ")");
+    }
+    std::sort(files.begin(), files.end());
+    return R::Success(std::move(files));
+}
+
+Result<const Asset*> AssetDatabase::Load(const std::string& path) {
+    using R = Result<const Asset*>;
     State& s = S();
     if (auto it = s.Loaded.find(path); it != s.Loaded.end()) {
-        return it->second.get();
+        return R::Success(it->second.get());
     }
     if (s.Loading.count(path) != 0) {
-        error = path + ": assets refer to each other in a cycle";
-        return nullptr;
+        return R::Failure(path + ": assets refer to each other in a cycle");
     }
-    std::string text;
-    if (!ReadFile(path, text, error)) {
-        return nullptr;
+    if (!IsSafePath(path)) {
+        return R::Failure(path + ": not a path inside the asset folder");
+    }
+    s.Loading.insert(path);
+    const AssetLoader loader = LoaderFor(path);
+    Result<std::unique_ptr<Asset>> loaded = loader != nullptr ? loader(path) : LoadJson(path);
+    s.Loading.erase(path);
+    if (!loaded) {
+        return R::Failure(loaded.Error());
+    }
+    std::unique_ptr<Asset> asset = std::move(loaded.Value());
+    asset->_path = path;
+    Asset* raw = asset.get();
+    s.Loaded.emplace(path, std::move(asset));
+    return R::Success(raw);
+}
+
+Result<std::unique_ptr<Asset>> AssetDatabase::LoadJson(const std::string& path) {
+    using R = Result<std::unique_ptr<Asset>>;
+    Result<std::string> text = AssetDatabase::ReadFile(path);
+    if (!text) {
+        return R::Failure(text.Error());
     }
     Node root;
     std::string parseError;
-    if (!ParseJson(text, root, parseError)) {
-        error = path + ": " + parseError;
-        return nullptr;
+    if (!ParseJson(text.Value(), root, parseError)) {
+        return R::Failure(path + ": " + parseError);
     }
     if (!root.IsObject()) {
-        error = path + ": expected a JSON object at the top";
-        return nullptr;
+        return R::Failure(path + ": expected a JSON object at the top");
     }
 
     std::unique_ptr<Asset> asset;
     if (const Node* templateRoot = root.Get("root")) {
         if (root.Members.size() != 1 || !templateRoot->IsObject()) {
-            error = path + ": a template holds exactly one object under \"root\"";
-            return nullptr;
+            return R::Failure(path + ": a template holds exactly one object under \"root\"");
         }
         auto t = std::make_unique<Template>();
         t->_root = *templateRoot;
@@ -109,42 +170,32 @@ const Asset* AssetDatabase::Load(const std::string& path, std::string& error) {
     } else {
         const Node* typeNode = root.Get("type");
         if (typeNode == nullptr || typeNode->Type != Node::Kind::String) {
-            error = path + ": field 'type': an asset names its type";
-            return nullptr;
+            return R::Failure(path + ": field 'type': an asset names its type");
         }
         const AssetType* type = Registry::FindAsset(typeNode->String);
         if (type == nullptr) {
-            error = path + ": field 'type': unknown asset type '" + typeNode->String + "'";
-            return nullptr;
+            return R::Failure(path + ": field 'type': unknown asset type '" + typeNode->String + "'");
         }
         asset = type->Create();
         LoadContext ctx;
         ctx.File = path;
-        s.Loading.insert(path);
-        const bool ok = ReadFields(type->Fields, type->Cast(asset.get()), root, ctx, {"type"});
-        s.Loading.erase(path);
-        if (!ok) {
-            error = ctx.Error;
-            return nullptr;
+        if (!ReadFields(type->Fields, type->Cast(asset.get()), root, ctx, {"type"})) {
+            return R::Failure(ctx.Error);
         }
         if (!ctx.Fixups.empty()) {
-            error = path + ": assets can't refer to scene objects";
-            return nullptr;
+            return R::Failure(path + ": assets can't refer to scene objects");
         }
     }
-    asset->_path = path;
-    Asset* raw = asset.get();
-    s.Loaded.emplace(path, std::move(asset));
-    return raw;
+    return R::Success(std::move(asset));
 }
 
 const Asset* LoadAssetForField(const std::string& path, const std::type_info&, LoadContext& ctx) {
-    std::string error;
-    const Asset* asset = AssetDatabase::Load(path, error);
-    if (asset == nullptr) {
-        ctx.Fail("asset '" + path + "' can't be loaded: " + error);
+    Result<const Asset*> asset = AssetDatabase::Load(path);
+    if (!asset) {
+        ctx.Fail("asset '" + path + "' can't be loaded: " + asset.Error());
+        return nullptr;
     }
-    return asset;
+    return asset.Value();
 }
 
 int AssetDatabase::LoadedCount() {

@@ -1,39 +1,68 @@
 #pragma once
-// Loads configuration assets and templates from files under the asset root, once each.
+// Loads every file asset once, from files under the asset root, and owns it for the run: pointers
+// to assets stay valid until Reset().
 //
-// An asset file is a JSON object: {"type": "LevelData", "<field>": value, ...}; a template file is
-// {"root": {object}}. Paths are relative to the asset root and may not leave it.
+// Which loader reads a file is chosen by the end of its path: a module registers one per kind of
+// asset (".rig.json", ".png", ".ttf", ...), the longest matching ending wins. Other files are JSON:
+// a configuration asset {"type": "LevelData", "<field>": value, ...} or a template {"root": {object}}.
+// Paths are relative to the asset root and may not leave it. A failed load is not kept, so a fixed
+// file loads on the next request.
+#include "engine/core/Result.h"
+#include "engine/core/TypeName.h"
 #include "engine/data/Asset.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace Engine::Data {
+
+// Reads the asset at `path` (under the root; read it with ReadFile or ListFolder). A failure names
+// the file and, where there is one, the field.
+using AssetLoader = Result<std::unique_ptr<Asset>> (*)(const std::string& path);
 
 class AssetDatabase {
 public:
     static void SetRoot(std::string directory);
     static const std::string& Root();
 
-    // Null with `error` set (file and field named) when the file is missing or bad.
-    static const Asset* Load(const std::string& path, std::string& error);
+    // Paths ending with `ending` load through `loader`; registering an ending again replaces it.
+    static void RegisterLoader(std::string ending, AssetLoader loader);
+
+    // The asset, loaded now if it is not yet; a failure names the file and field.
+    static Result<const Asset*> Load(const std::string& path);
     template <typename T>
-    static const T* Load(const std::string& path, std::string& error) {
-        const Asset* asset = Load(path, error);
-        const T* typed = dynamic_cast<const T*>(asset);
-        if (asset != nullptr && typed == nullptr) {
-            error = path + ": is not a " + typeid(T).name();
+    static Result<const T*> Load(const std::string& path) {
+        Result<const Asset*> asset = Load(path);
+        if (!asset) {
+            return Result<const T*>::Failure(asset.Error());
         }
-        return typed;
+        const Asset& loaded = *asset.Value();
+        const T* typed = dynamic_cast<const T*>(&loaded);
+        if (typed == nullptr) {
+            return Result<const T*>::Failure(path + ": is a " + ShortTypeName(typeid(loaded)) + ", not a " +
+                                             ShortTypeName(typeid(T)));
+        }
+        return Result<const T*>::Success(typed);
     }
 
-    // Reads a file under the root into `text`; false with a message when it can't.
-    static bool ReadFile(const std::string& path, std::string& text, std::string& error);
+    // A whole file under the root.
+    static Result<std::string> ReadFile(const std::string& path);
+    // The files directly in a folder under the root whose names end with `ending`, as paths under
+    // the root, in name order.
+    static Result<std::vector<std::string>> ListFolder(const std::string& path, std::string_view ending);
     // A path that stays inside the root: relative, no "..", no empty parts.
     static bool IsSafePath(const std::string& path);
 
     static int LoadedCount();
+    // Drops every loaded asset (loaders stay registered). Nothing may still point at them.
     static void Reset();
+
+private:
+    // Templates and configuration assets.
+    static Result<std::unique_ptr<Asset>> LoadJson(const std::string& path);
 };
 
 } // namespace Engine::Data

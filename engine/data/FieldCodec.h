@@ -6,6 +6,7 @@
 // records with a static Describe (nested fields).
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Weak.h"
 #include "engine/data/Asset.h"
 #include "engine/data/LoadContext.h"
@@ -223,7 +224,8 @@ struct FieldCodec<const T*> {
         }
         out = dynamic_cast<const T*>(asset);
         if (out == nullptr) {
-            return ctx.Fail("asset '" + n.String + "' is not of the expected type");
+            return ctx.Fail("asset '" + n.String + "' is a " + ShortTypeName(typeid(*asset)) + ", not a " +
+                            ShortTypeName(typeid(T)));
         }
         return true;
     }

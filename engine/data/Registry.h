@@ -12,8 +12,12 @@
 //   };
 //   Engine::Data::Registry::RegisterComponent<LevelManager>("LevelManager");
 //
+// A component may add `Result<void> Validate() const`: the loader calls it once the whole file is
+// built (object references resolved), and a failure fails the load naming file, object and component.
+//
 // Loading, cloning and validation are generic over these lists.
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/data/Asset.h"
 #include "engine/data/FieldCodec.h"
 
@@ -71,6 +75,7 @@ struct ComponentType {
     // Points a Component* at the registered type's own object, for field access.
     std::function<void*(Component*)> Cast;
     std::vector<FieldInfo> Fields;
+    std::function<Result<void>(const Component&)> Validate; // empty when the type has none
 };
 
 struct AssetType {
@@ -86,8 +91,18 @@ public:
     template <typename T>
     static void RegisterComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
-        Add(ComponentType{std::move(name), &typeid(T), [] { return std::make_unique<T>(); },
-                          [](Component* c) -> void* { return static_cast<T*>(c); }, DescribeFields<T>()});
+        ComponentType type{std::move(name),
+                           &typeid(T),
+                           [] { return std::make_unique<T>(); },
+                           [](Component* c) -> void* { return static_cast<T*>(c); },
+                           DescribeFields<T>(),
+                           {}};
+        if constexpr (requires(const T& t) {
+                          { t.Validate() } -> std::same_as<Result<void>>;
+                      }) {
+            type.Validate = [](const Component& c) { return static_cast<const T&>(c).Validate(); };
+        }
+        Add(std::move(type));
     }
     template <typename T>
     static void RegisterAsset(std::string name) {

@@ -233,6 +233,17 @@ private:
         _ctx.Field = typeNode->String;
         _ctx.ResolvePath = resolver;
         const bool ok = ReadFields(type->Fields, type->Cast(c), n, _ctx, {"type", "enabled"});
+        if (ok && type->Validate) {
+            // Once the whole file is built, so that a component may check the objects below it.
+            const std::string objectPath = _ctx.ObjectPath;
+            const std::string field = typeNode->String;
+            _ctx.Fixups.push_back([type, c, objectPath, field](LoadContext& ctx) {
+                ctx.ObjectPath = objectPath;
+                ctx.Field = field;
+                const Result<void> valid = type->Validate(*c);
+                return valid.Ok() || ctx.Fail(valid.Error());
+            });
+        }
         _ctx.Field.clear();
         return ok;
     }
@@ -249,12 +260,12 @@ private:
         if (!FieldCodec<std::string>::Read(templateNode, templatePath, _ctx)) {
             return nullptr;
         }
-        std::string error;
-        const Template* source = AssetDatabase::Load<Template>(templatePath, error);
-        if (source == nullptr) {
-            _ctx.Fail("template can't be loaded: " + error);
+        const Result<const Template*> loaded = AssetDatabase::Load<Template>(templatePath);
+        if (!loaded) {
+            _ctx.Fail("template can't be loaded: " + loaded.Error());
             return nullptr;
         }
+        const Template* source = loaded.Value();
         static const std::vector<std::string_view> allowed = {"template", "name",     "active", "layer",
                                                               "position", "rotation", "scale",  "overrides"};
         for (const auto& [key, value] : n.Members) {
@@ -403,11 +414,12 @@ bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& 
 }
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
-    std::string text;
-    if (!AssetDatabase::ReadFile(path, text, error)) {
+    const Result<std::string> text = AssetDatabase::ReadFile(path);
+    if (!text) {
+        error = text.Error();
         return false;
     }
-    return LoadSceneText(text, path, scene, error);
+    return LoadSceneText(text.Value(), path, scene, error);
 }
 
 void InstallSceneSource() {

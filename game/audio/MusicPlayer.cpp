@@ -24,11 +24,12 @@ Engine::AudioSource* MusicPlayer::MakeDeckSource(const char* name) {
 
 void MusicPlayer::Awake() {
     if (_settings == nullptr) {
-        std::string error;
-        _settings = Engine::Data::AssetDatabase::Load<MusicSettings>(
-            MusicSettings::ResourceFile(MusicSettings::ResourcePath), error);
-        if (_settings == nullptr) {
-            Engine::Log::Error("MusicPlayer: no music settings: {}", error);
+        const auto settings = Engine::Data::AssetDatabase::Load<MusicSettings>(
+            MusicSettings::ResourceFile(MusicSettings::ResourcePath));
+        if (settings) {
+            _settings = settings.Value();
+        } else {
+            Engine::Log::Error("MusicPlayer: no music settings: {}", settings.Error());
         }
     }
     _current.Source.Reset(MakeDeckSource("Music A"));

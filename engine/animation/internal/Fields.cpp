@@ -2,35 +2,47 @@
 
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace Engine::Animation::Fields {
 
-void Fail(const std::string& field, const std::string& message) {
-    throw DataError{field.empty() ? message : field + ": " + message};
+namespace {
+
+const Node& NullNode() {
+    static const Node null;
+    return null;
 }
 
-Node ParseObject(std::string_view text) {
+const Node& EmptyObject() {
+    static const Node empty = [] {
+        Node n;
+        n.Type = Node::Kind::Object;
+        return n;
+    }();
+    return empty;
+}
+
+} // namespace
+
+bool Reader::Fail(const std::string& field, const std::string& message) {
+    if (_error.empty()) {
+        _error = field.empty() ? message : field + ": " + message;
+    }
+    return false;
+}
+
+Node Reader::ParseObject(std::string_view text) {
     Node root;
     std::string error;
     if (!Data::ParseJson(text, root, error)) {
         Fail("", "not valid JSON: " + error);
+        return EmptyObject();
     }
     if (!root.IsObject()) {
         Fail("", "the file must hold a JSON object");
+        return EmptyObject();
     }
     return root;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::map<std::string_view, const Node*> Entries(const Node& object) {
@@ -41,8 +53,8 @@ std::map<std::string_view, const Node*> Entries(const Node& object) {
     return entries;
 }
 
-void CheckKeys(const Node& object, std::initializer_list<std::string_view> allowed,
-               const std::string& field) {
+void Reader::CheckKeys(const Node& object, std::initializer_list<std::string_view> allowed,
+                       const std::string& field) {
     for (const auto& [key, value] : Entries(object)) {
         if (key == "comment") {
             continue;
@@ -57,15 +69,15 @@ void CheckKeys(const Node& object, std::initializer_list<std::string_view> allow
     }
 }
 
-const Node& Member(const Node& object, std::string_view key, const std::string& field) {
+const Node& Reader::Member(const Node& object, std::string_view key, const std::string& field) {
     if (const Node* value = OptionalMember(object, key)) {
         return *value;
     }
     Fail(Join(field, key), "missing");
+    return NullNode();
 }
 
 const Node* OptionalMember(const Node& object, std::string_view key) {
-    // A repeated key counts with its last value.
     for (auto it = object.Members.rbegin(); it != object.Members.rend(); ++it) {
         if (it->first == key) {
             return &it->second;
@@ -74,48 +86,55 @@ const Node* OptionalMember(const Node& object, std::string_view key) {
     return nullptr;
 }
 
-std::string String(const Node& value, const std::string& field) {
+std::string Reader::String(const Node& value, const std::string& field) {
     if (value.Type != Node::Kind::String) {
         Fail(field, "must be a text");
+        return {};
     }
     return value.String;
 }
 
-float Number(const Node& value, const std::string& field) {
+float Reader::Number(const Node& value, const std::string& field) {
     if (value.Type != Node::Kind::Number) {
         Fail(field, "must be a number");
+        return 0.0f;
     }
     const double v = value.Number;
     if (!std::isfinite(v) || std::abs(v) > 1e9) {
         Fail(field, "is out of range");
+        return 0.0f;
     }
     return static_cast<float>(v);
 }
 
-bool Bool(const Node& value, const std::string& field) {
+bool Reader::Bool(const Node& value, const std::string& field) {
     if (value.Type != Node::Kind::Bool) {
         Fail(field, "must be true or false");
+        return false;
     }
     return value.Bool;
 }
 
-const Node& Array(const Node& value, const std::string& field) {
+const std::vector<Node>& Reader::Array(const Node& value, const std::string& field) {
     if (!value.IsArray()) {
         Fail(field, "must be a list");
+        return NullNode().Items;
     }
-    return value;
+    return value.Items;
 }
 
-const Node& Object(const Node& value, const std::string& field) {
+const Node& Reader::Object(const Node& value, const std::string& field) {
     if (!value.IsObject()) {
         Fail(field, "must be an object");
+        return EmptyObject();
     }
     return value;
 }
 
-glm::vec3 Vec3(const Node& value, const std::string& field) {
+glm::vec3 Reader::Vec3(const Node& value, const std::string& field) {
     if (!value.IsArray() || value.Items.size() != 3) {
         Fail(field, "must be a list of three numbers");
+        return glm::vec3(0.0f);
     }
     return {Number(value.Items[0], Index(field, 0)), Number(value.Items[1], Index(field, 1)),
             Number(value.Items[2], Index(field, 2))};

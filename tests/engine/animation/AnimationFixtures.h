@@ -1,22 +1,27 @@
 #pragma once
 // A three-bone rig and a small enemy-like controller built in code, so that expected poses are easy
-// to work out by hand.
+// to work out by hand. Each is made once and kept for the test run, as the asset database keeps
+// loaded files.
 #include "engine/animation/Animator.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace AnimationTest {
 
 using namespace Engine::Animation;
 
-inline std::shared_ptr<const Skeleton> SmallRig() {
-    auto rig = Skeleton::Create("Small", {{"Root", {}},
-                                          {"Root/Arm", {glm::vec3(0.0f, 1.0f, 0.0f), {}}},
-                                          {"Root/Leg", {glm::vec3(0.0f, -1.0f, 0.0f), {}}}});
-    EXPECT_TRUE(rig.Ok()) << rig.Error();
-    return std::make_shared<const Skeleton>(rig.Value());
+inline const Skeleton& SmallRig() {
+    static const Skeleton rig = [] {
+        auto made = Skeleton::Create("Small", {{"Root", {}},
+                                               {"Root/Arm", {glm::vec3(0.0f, 1.0f, 0.0f), {}}},
+                                               {"Root/Leg", {glm::vec3(0.0f, -1.0f, 0.0f), {}}}});
+        EXPECT_TRUE(made.Ok()) << made.Error();
+        return made.Ok() ? std::move(made.Value()) : Skeleton();
+    }();
+    return rig;
 }
 
 inline glm::quat AboutX(float degrees) {
@@ -42,9 +47,9 @@ inline ClipTrack RootPositions(std::vector<PositionKey> keys) {
 // Idle: Root sways along x, 0 -> 1 -> 0 over a second. Run: Root held at y 2, Arm turned 90 degrees.
 // Death: Root slides along z 0 -> 1 over a second, "DeathEnd" at its end. Hit: half a second.
 // ShieldIdle: Root held at z 5. Steps: looping, "Left" at 0.25 and "Right" at 0.75.
-inline std::shared_ptr<const ClipLibrary> SmallClips() {
-    auto lib = std::make_shared<ClipLibrary>();
-    const auto add = [&](Clip c) { EXPECT_EQ(lib->Add(std::move(c)).Error(), ""); };
+inline ClipLibrary MakeSmallClips() {
+    ClipLibrary lib;
+    const auto add = [&](Clip c) { EXPECT_EQ(lib.Add(std::move(c)).Error(), ""); };
     add(MakeClip("Idle", 1.0f, true,
                  {RootPositions({{0.0f, {0, 0, 0}}, {0.5f, {1, 0, 0}}, {1.0f, {0, 0, 0}}})}));
     add(MakeClip("Run", 1.0f, true,
@@ -58,7 +63,17 @@ inline std::shared_ptr<const ClipLibrary> SmallClips() {
     return lib;
 }
 
-inline std::shared_ptr<const AnimatorController> SmallController(float blend = 0.0f) {
+inline const ClipLibrary& SmallClips() {
+    static const ClipLibrary lib = MakeSmallClips();
+    return lib;
+}
+
+inline const AnimatorController& SmallController(float blend = 0.0f) {
+    static std::map<float, std::unique_ptr<AnimatorController>> made; // one per blend time
+    std::unique_ptr<AnimatorController>& kept = made[blend];
+    if (kept) {
+        return *kept;
+    }
     ControllerDef def;
     def.Name = "Small";
     def.Parameters = {{"IsMoving", ParameterType::Bool, 0.0f},
@@ -91,11 +106,12 @@ inline std::shared_ptr<const AnimatorController> SmallController(float blend = 0
     };
     auto controller = AnimatorController::Create(def);
     EXPECT_TRUE(controller.Ok()) << controller.Error();
-    return controller.Value();
+    kept = controller.Ok() ? std::move(controller.Value()) : std::make_unique<AnimatorController>();
+    return *kept;
 }
 
 inline Animator MakeAnimator(float blend = 0.0f) {
-    auto animator = Animator::Create({SmallRig(), SmallController(blend), SmallClips()});
+    auto animator = Animator::Create({&SmallRig(), &SmallController(blend), &SmallClips()});
     EXPECT_TRUE(animator.Ok()) << animator.Error();
     return std::move(animator.Value());
 }

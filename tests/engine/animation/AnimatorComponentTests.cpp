@@ -1,5 +1,4 @@
 // The "Animator" scene component and the animation stage, on the shipped rigs and clips.
-#include "engine/animation/AnimationAssetCache.h"
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimationStage.h"
@@ -8,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
@@ -45,6 +45,18 @@ struct CharacterSetup {
     std::string MissingBone; // left out of the hierarchy, with its subtree
 };
 
+template <typename T>
+const T* Asset(const std::string& path) {
+    const Result<const T*> loaded = Data::AssetDatabase::Load<T>(path);
+    EXPECT_TRUE(loaded) << loaded.Error();
+    return loaded ? loaded.Value() : nullptr;
+}
+
+// A field only when it names something.
+std::string FileField(const char* field, const std::string& path) {
+    return path.empty() ? "" : fmt::format(R"(, "{}": "{}")", field, path);
+}
+
 // The bone objects of a rig file, nested as the rig's paths say.
 std::string BonesJson(const Skeleton& rig, int parent, const std::string& missing) {
     std::string out;
@@ -64,14 +76,14 @@ std::string BonesJson(const Skeleton& rig, int parent, const std::string& missin
 // A character as its template would be: the rig and its animator under a "Model" child turned to
 // face the root's Forward().
 std::string CharacterJson(const CharacterSetup& c, int index) {
-    const auto rig = LoadSkeleton(std::string(SH_ASSET_ROOT) + "/" + c.Rig);
+    const auto rig = Data::AssetDatabase::Load<Skeleton>(c.Rig);
     const std::string bones = rig ? BonesJson(*rig.Value(), -1, c.MissingBone) : "";
-    const std::string overrides =
-        c.OverrideSet.empty() ? "" : fmt::format(R"(, "_overrideSet": "{}")", c.OverrideSet);
+    const std::string files = FileField("_controller", c.Controller) + FileField("_rig", c.Rig) +
+                              FileField("_clips", c.Clips) + FileField("_overrideSet", c.OverrideSet);
     return fmt::format(R"({{"name": "{}", "position": [{}, 0, 0], "children": [{{"name": "Model",
-        "rotation": [0, 180, 0], "components": [{{"type": "Animator", "_controller": "{}", "_rig": "{}",
-        "_clips": "{}", "_speed": 1{}}}], "children": [{}]}}]}})",
-                       c.Name, index * 2, c.Controller, c.Rig, c.Clips, overrides, bones);
+        "rotation": [0, 180, 0], "components": [{{"type": "Animator", "_speed": 1{}}}],
+        "children": [{}]}}]}})",
+                       c.Name, index * 2, files, bones);
 }
 
 std::string SceneJson(const std::vector<CharacterSetup>& characters) {
@@ -147,13 +159,13 @@ protected:
 };
 
 TEST_F(AnimatorComponentTest, BonesFollowTheControllerAndShareOneCopyOfTheFiles) {
-    ClearAnimationAssetCache();
+    Data::AssetDatabase::Reset();
     Load({{"A"}, {"B"}});
     AnimatorComponent* a = AnimatorOf("A");
     AnimatorComponent* b = AnimatorOf("B");
     ASSERT_TRUE(a && a->IsReady() && b && b->IsReady());
     EXPECT_EQ(&a->GetAnimator()->GetSkeleton(), &b->GetAnimator()->GetSkeleton());
-    EXPECT_EQ(CachedAnimationAssetCount(), 3); // rig, controller and clip folder, once for both
+    EXPECT_EQ(Data::AssetDatabase::LoadedCount(), 3); // rig, controller and clip folder, once for both
     EXPECT_EQ(AnimationStage::AnimatorCount(), 2);
 
     TestHarness::StepSeconds(0.3f, Dt);
@@ -342,7 +354,7 @@ TEST_F(AnimatorComponentTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
     AnimatorComponent* shielded = AnimatorOf("Shielded");
     EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
 
-    ASSERT_TRUE(shielded->SetOverrideSet(ShieldSet));
+    ASSERT_TRUE(shielded->SetOverrideSet(Asset<OverrideSet>(ShieldSet)));
     ASSERT_NE(shielded->ActiveOverrideSet(), nullptr);
     EXPECT_EQ(shielded->CurrentClipName(), "ShieldIdle");
     TestHarness::StepSeconds(0.5f, Dt);
@@ -360,52 +372,50 @@ TEST_F(AnimatorComponentTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
     EXPECT_TRUE(AnimatorOf("Authored")->UseDefaultOverrideSet());
     EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
 
-    // A set that can't be read changes nothing.
-    for (const char* bad :
-         {"animation/Missing.overrides.json", "../assets/animation/Shield.overrides.json"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(plain->SetOverrideSet(bad));
-        const auto errors = TestLog::TakeErrors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("Plain/Model"), std::string::npos) << errors[0];
-        EXPECT_EQ(plain->CurrentClipName(), "Idle");
-    }
+    // A set whose clips the rig's folder lacks changes nothing.
+    OverrideSet bad;
+    bad.Replacements = {{"Idle", "Juggle"}};
+    EXPECT_FALSE(plain->SetOverrideSet(&bad));
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Plain/Model"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Juggle"), std::string::npos) << errors[0];
+    EXPECT_EQ(plain->CurrentClipName(), "Idle");
 }
 
-TEST_F(AnimatorComponentTest, ABadSetUpIsReportedAndLeavesTheComponentInert) {
+TEST_F(AnimatorComponentTest, ABadSetUpFailsTheLoadNamingFileObjectAndField) {
     struct Case {
         CharacterSetup Setup;
+        const char* Field;
         const char* Expected;
     };
     const Case cases[] = {
         {CharacterSetup("A").With(&CharacterSetup::MissingBone,
                                   "Hips/LowerSpine/MiddleSpine/Chest/Neck/Head"),
-         "no bone \"Hips/LowerSpine/MiddleSpine/Chest/Neck/Head\""},
+         "field 'Animator'", "_rig: no bone \"Hips/LowerSpine/MiddleSpine/Chest/Neck/Head\""},
         {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/humanoid/Nobody.rig.json"),
-         "Nobody.rig.json"},
-        {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/hands/clips"), "no clip is named"},
+         "field 'Animator._rig'", "Nobody.rig.json: file not found"},
+        {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/Enemy.controller.json"),
+         "field 'Animator._rig'", "is a AnimatorController, not a Skeleton"},
+        {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/humanoid"), "field 'Animator._clips'",
+         "animation/humanoid"},
+        {CharacterSetup("A").With(&CharacterSetup::Clips, ""), "field 'Animator'", "_clips: name the rig's"},
+        {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/hands/clips"), "field 'Animator'",
+         "_controller: animator of controller \"Enemy\": states[0] \"Idle\": no clip is named \"Idle\""},
         {CharacterSetup("A").With(&CharacterSetup::OverrideSet, "animation/Enemy.controller.json"),
-         "Enemy.controller.json"},
+         "field 'Animator._overrideSet'", "is a AnimatorController, not a OverrideSet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);
         TestHarness::ResetWorld();
         Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
-        Load({c.Setup});
-        const auto errors = TestLog::TakeErrors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("\"A/Model\""), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(c.Expected), std::string::npos) << errors[0];
-
-        AnimatorComponent* a = AnimatorOf("A");
-        ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(a->IsReady());
-        EXPECT_FALSE(a->SetBool("IsMoving", true));
-        EXPECT_EQ(a->CurrentStateName(), "");
-        a->Advance(0.1f);
+        Scene* bad = SceneManager::CreateScene("Bad");
+        std::string error;
+        EXPECT_FALSE(Data::LoadSceneText(SceneJson({c.Setup}), "Bad.json", *bad, error));
+        EXPECT_NE(error.find("Bad.json: object 'A/Model': "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.Field), std::string::npos) << error;
+        EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
         EXPECT_EQ(AnimationStage::AnimatorCount(), 0);
-        TestHarness::Step(3, Dt);
-        EXPECT_TRUE(TestLog::TakeErrors().empty()); // said once, at load
     }
 }
 

@@ -135,7 +135,7 @@ TEST(AnimatorPose, ManualAdvanceGivesThePoseAtThatTime) {
     for (const float dt : {0.0f, 0.1f, 0.3f, 0.5f, 0.8f, 1.3f}) {
         Animator a = MakeAnimator();
         a.Advance(dt);
-        auto sampler = PoseSampler::Create(SmallRig(), SmallClips()->Find("Idle"));
+        auto sampler = PoseSampler::Create(SmallRig(), *SmallClips().Find("Idle"));
         ASSERT_TRUE(sampler.Ok()) << sampler.Error();
         std::vector<BoneTransform> expected(3);
         sampler.Value().Sample(dt, expected);
@@ -184,13 +184,14 @@ TEST(AnimatorPose, DisabledKeepsPoseTimeAndStateUntilEnabled) {
 
 TEST(AnimatorOverrides, SetSwapsClipsAndSwapsBack) {
     Animator a = MakeAnimator();
-    auto shield = std::make_shared<OverrideSet>();
-    shield->Name = "Shield";
-    shield->Replacements = {{"Idle", "ShieldIdle"}};
+    OverrideSet shieldSet;
+    shieldSet.Name = "Shield";
+    shieldSet.Replacements = {{"Idle", "ShieldIdle"}};
+    const OverrideSet* shield = &shieldSet;
 
     ASSERT_TRUE(a.SetOverrideSet(shield).Ok());
     a.Advance(0.25f);
-    EXPECT_EQ(a.ActiveOverrideSet(), shield.get());
+    EXPECT_EQ(a.ActiveOverrideSet(), shield);
     EXPECT_EQ(a.CurrentStateName(), "Idle");
     EXPECT_EQ(a.CurrentClipName(), "ShieldIdle");
     ExpectNear(RootPosition(a), {0.0f, 0.0f, 5.0f});
@@ -217,10 +218,10 @@ TEST(AnimatorOverrides, SetSwapsClipsAndSwapsBack) {
 
 TEST(AnimatorOverrides, SetWithAMissingClipFailsAndChangesNothing) {
     Animator a = MakeAnimator();
-    auto broken = std::make_shared<OverrideSet>();
-    broken->Name = "Broken";
-    broken->Replacements = {{"Run", "NoSuchClip"}};
-    const auto result = a.SetOverrideSet(broken);
+    OverrideSet broken;
+    broken.Name = "Broken";
+    broken.Replacements = {{"Run", "NoSuchClip"}};
+    const auto result = a.SetOverrideSet(&broken);
     ASSERT_FALSE(result.Ok());
     EXPECT_NE(result.Error().find("NoSuchClip"), std::string::npos) << result.Error();
     EXPECT_EQ(a.ActiveOverrideSet(), nullptr);
@@ -324,27 +325,26 @@ TEST(AnimatorLifecycle, ResetReturnsToTheDefaultStateAndParameters) {
 }
 
 TEST(AnimatorCreate, ReportsWhatIsMissing) {
-    auto lib = std::make_shared<ClipLibrary>();
-    ASSERT_EQ(lib->Add(MakeClip("Idle", 1.0f, true, {RootPositions({{0.0f, {0, 0, 0}}})})).Error(), "");
-    auto noRun = Animator::Create({SmallRig(), SmallController(), lib});
+    ClipLibrary lib;
+    ASSERT_EQ(lib.Add(MakeClip("Idle", 1.0f, true, {RootPositions({{0.0f, {0, 0, 0}}})})).Error(), "");
+    auto noRun = Animator::Create({&SmallRig(), &SmallController(), &lib});
     ASSERT_FALSE(noRun.Ok());
     EXPECT_NE(noRun.Error().find("no clip is named \"Run\""), std::string::npos) << noRun.Error();
 
-    auto strayBone = std::make_shared<ClipLibrary>(*SmallClips());
-    auto clips = std::make_shared<ClipLibrary>();
-    for (const auto& [name, clip] : strayBone->All()) {
-        Clip copy = *clip;
+    ClipLibrary clips;
+    for (const auto& [name, clip] : SmallClips().All()) {
+        Clip copy = clip;
         if (name == "Run") {
             copy.Tracks.push_back(ClipTrack{"Root/Tail", {{0.0f, {0, 0, 0}}}, {}});
         }
-        ASSERT_EQ(clips->Add(std::move(copy)).Error(), "");
+        ASSERT_EQ(clips.Add(std::move(copy)).Error(), "");
     }
-    auto stray = Animator::Create({SmallRig(), SmallController(), clips});
+    auto stray = Animator::Create({&SmallRig(), &SmallController(), &clips});
     ASSERT_FALSE(stray.Ok());
     EXPECT_NE(stray.Error().find("rig \"Small\" has no bone \"Root/Tail\""), std::string::npos)
         << stray.Error();
 
-    EXPECT_FALSE(Animator::Create({nullptr, SmallController(), SmallClips()}).Ok());
+    EXPECT_FALSE(Animator::Create({nullptr, &SmallController(), &SmallClips()}).Ok());
 }
 
 } // namespace

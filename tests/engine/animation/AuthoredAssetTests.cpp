@@ -1,8 +1,10 @@
 // The shipped rigs, clips and controllers: they load, bind to their rigs, and behave as the game's
 // components expect of them.
+#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/animation/PoseSampler.h"
+#include "engine/data/AssetDatabase.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -15,19 +17,21 @@ namespace {
 using namespace Engine::Animation;
 using Engine::Result;
 
-const std::filesystem::path Assets = SH_ANIMATION_ASSETS;
-
+// A shipped file under assets/animation/, through the asset database.
 template <typename T>
-T Must(Result<T> r) {
+const T* Must(const std::string& path) {
+    Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+    RegisterTypes();
+    const Result<const T*> r = Engine::Data::AssetDatabase::Load<T>("animation/" + path);
     EXPECT_TRUE(r.Ok()) << r.Error();
-    return r.Ok() ? std::move(r.Value()) : T{};
+    return r.Ok() ? r.Value() : nullptr;
 }
 
 struct Humanoid : ::testing::Test {
-    std::shared_ptr<const Skeleton> Rig = Must(LoadSkeleton(Assets / "humanoid/Humanoid.rig.json"));
-    std::shared_ptr<const ClipLibrary> Clips = Must(LoadClipLibrary(Assets / "humanoid/clips"));
-    std::shared_ptr<const AnimatorController> Enemy = Must(LoadController(Assets / "Enemy.controller.json"));
-    std::shared_ptr<const OverrideSet> Shield = Must(LoadOverrideSet(Assets / "Shield.overrides.json"));
+    const Skeleton* Rig = Must<Skeleton>("humanoid/Humanoid.rig.json");
+    const ClipLibrary* Clips = Must<ClipLibrary>("humanoid/clips");
+    const AnimatorController* Enemy = Must<AnimatorController>("Enemy.controller.json");
+    const OverrideSet* Shield = Must<OverrideSet>("Shield.overrides.json");
 
     // World positions of every bone for a pose (the rig's root sits at the character's origin).
     std::vector<glm::vec3> World(std::span<const BoneTransform> pose) const {
@@ -57,7 +61,7 @@ struct Humanoid : ::testing::Test {
         return {};
     }
     std::vector<BoneTransform> Sample(std::string_view clip, float time) const {
-        auto sampler = PoseSampler::Create(Rig, Clips->Find(clip));
+        auto sampler = PoseSampler::Create(*Rig, *Clips->Find(clip));
         std::vector<BoneTransform> pose(static_cast<size_t>(Rig->BoneCount()));
         EXPECT_TRUE(sampler.Ok()) << sampler.Error();
         if (sampler.Ok()) {
@@ -180,9 +184,9 @@ TEST_F(Humanoid, AttackAnticipatesThenStrikesAndFollowsThrough) {
 }
 
 TEST(AuthoredHands, AttackHoldsWhileAimingAfterAWindUp) {
-    auto rig = Must(LoadSkeleton(Assets / "hands/Hands.rig.json"));
-    auto clips = Must(LoadClipLibrary(Assets / "hands/clips"));
-    auto controller = Must(LoadController(Assets / "Hands.controller.json"));
+    auto rig = Must<Skeleton>("hands/Hands.rig.json");
+    auto clips = Must<ClipLibrary>("hands/clips");
+    auto controller = Must<AnimatorController>("Hands.controller.json");
     ASSERT_TRUE(rig && clips && controller);
     EXPECT_EQ(rig->BoneCount(), 20);
     auto created = Animator::Create({rig, controller, clips});
@@ -206,9 +210,9 @@ TEST(AuthoredHands, AttackHoldsWhileAimingAfterAWindUp) {
 }
 
 TEST(AuthoredCelebration, ResetRestartsTheCelebration) {
-    auto rig = Must(LoadSkeleton(Assets / "humanoid/Humanoid.rig.json"));
-    auto clips = Must(LoadClipLibrary(Assets / "humanoid/clips"));
-    auto controller = Must(LoadController(Assets / "Celebration.controller.json"));
+    auto rig = Must<Skeleton>("humanoid/Humanoid.rig.json");
+    auto clips = Must<ClipLibrary>("humanoid/clips");
+    auto controller = Must<AnimatorController>("Celebration.controller.json");
     ASSERT_TRUE(rig && clips && controller);
     auto created = Animator::Create({rig, controller, clips});
     ASSERT_TRUE(created.Ok()) << created.Error();

@@ -72,7 +72,7 @@ TEST(ClipSampling, RotationsTakeTheShortArcAndStayUnitLength) {
 }
 
 TEST(PoseSamplerTest, WritesTheClipOverTheRestPose) {
-    auto sampler = PoseSampler::Create(SmallRig(), SmallClips()->Find("Run"));
+    auto sampler = PoseSampler::Create(SmallRig(), *SmallClips().Find("Run"));
     ASSERT_TRUE(sampler.Ok()) << sampler.Error();
     std::vector<BoneTransform> pose(3, BoneTransform{glm::vec3(9.0f), AboutX(33.0f)});
     sampler.Value().Sample(0.4f, pose);
@@ -83,7 +83,7 @@ TEST(PoseSamplerTest, WritesTheClipOverTheRestPose) {
     EXPECT_NEAR(glm::degrees(glm::angle(pose[2].Rotation)), 0.0f, 0.01f);
 
     Clip stray = MakeClip("Stray", 1.0f, false, {ClipTrack{"Root/Wing", {{0.0f, {0, 0, 0}}}, {}}});
-    const auto bad = PoseSampler::Create(SmallRig(), std::make_shared<const Clip>(stray));
+    const auto bad = PoseSampler::Create(SmallRig(), stray);
     ASSERT_FALSE(bad.Ok());
     EXPECT_NE(bad.Error().find("has no bone \"Root/Wing\""), std::string::npos) << bad.Error();
 }

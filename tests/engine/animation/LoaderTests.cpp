@@ -1,4 +1,6 @@
+#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AssetLoader.h"
+#include "engine/data/AssetDatabase.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -10,6 +12,8 @@
 namespace {
 
 using namespace Engine::Animation;
+using Engine::Result;
+using Engine::Data::AssetDatabase;
 
 struct BadData {
     const char* Kind;
@@ -96,6 +100,7 @@ TEST(AnimationLoader, ErrorsNameTheFileAndTheField) {
     }
 }
 
+// Files read through the asset database, from a temporary asset root.
 class AnimationFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,51 +108,62 @@ protected:
                ("anim_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
+        std::filesystem::create_directories(_dir / "rig/clips");
+        AssetDatabase::Reset();
+        AssetDatabase::SetRoot(_dir.string());
+        RegisterTypes();
     }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-    std::filesystem::path Write(const std::string& name, const std::string& text) {
-        const auto path = _dir / name;
-        std::ofstream(path) << text;
-        return path;
+    void TearDown() override {
+        AssetDatabase::Reset();
+        std::filesystem::remove_all(_dir);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / name) << text; }
+    template <typename T>
+    static Result<const T*> Load(const std::string& path) {
+        AssetDatabase::Reset(); // each look reads the files as they are now
+        return AssetDatabase::Load<T>(path);
     }
     std::filesystem::path _dir;
 };
 
-TEST_F(AnimationFiles, LibraryLoadsEveryClipFileAndNamesTheBadOne) {
-    Write("a.clip.json", R"({"name":"A","duration":1,"tracks":[{"bone":"R","positions":[[0,0,0,0]]}]})");
-    Write("b.clip.json", R"({"name":"B","duration":2,"loop":true,"tracks":[]})");
-    Write("notes.txt", "not a clip");
-    auto library = LoadClipLibrary(_dir);
+TEST_F(AnimationFiles, ClipFolderLoadsEveryClipFileAndNamesTheBadOne) {
+    Write("rig/clips/a.clip.json",
+          R"({"name":"A","duration":1,"tracks":[{"bone":"R","positions":[[0,0,0,0]]}]})");
+    Write("rig/clips/b.clip.json", R"({"name":"B","duration":2,"loop":true,"tracks":[]})");
+    Write("rig/clips/notes.txt", "not a clip");
+    auto library = Load<ClipLibrary>("rig/clips");
     ASSERT_TRUE(library.Ok()) << library.Error();
     EXPECT_EQ(library.Value()->Count(), 2);
     ASSERT_NE(library.Value()->Find("B"), nullptr);
     EXPECT_TRUE(library.Value()->Find("B")->Loop);
 
-    const auto bad =
-        Write("c.clip.json", R"({"name":"C","duration":1,"tracks":[{"bone":"R","positions":[[0,0,0]]}]})");
-    library = LoadClipLibrary(_dir);
+    Write("rig/clips/c.clip.json",
+          R"({"name":"C","duration":1,"tracks":[{"bone":"R","positions":[[0,0,0]]}]})");
+    library = Load<ClipLibrary>("rig/clips");
     ASSERT_FALSE(library.Ok());
-    EXPECT_EQ(library.Error(), bad.string() + ": tracks[0].positions[0]: a key must be [time, x, y, z]");
+    EXPECT_EQ(library.Error(),
+              "rig/clips/c.clip.json: tracks[0].positions[0]: a key must be [time, x, y, z]");
 
-    std::filesystem::remove(bad);
-    Write("d.clip.json", R"({"name":"A","duration":1,"tracks":[]})");
-    library = LoadClipLibrary(_dir);
+    std::filesystem::remove(_dir / "rig/clips/c.clip.json");
+    Write("rig/clips/d.clip.json", R"({"name":"A","duration":1,"tracks":[]})");
+    library = Load<ClipLibrary>("rig/clips");
     ASSERT_FALSE(library.Ok());
     EXPECT_NE(library.Error().find("d.clip.json: clip \"A\": the name is already taken"), std::string::npos)
         << library.Error();
 }
 
-TEST_F(AnimationFiles, MissingFilesAreNamed) {
-    const auto missing = _dir / "Nope.controller.json";
-    EXPECT_EQ(LoadController(missing).Error(), missing.string() + ": the file can't be read");
-    EXPECT_FALSE(LoadSkeleton(missing).Ok());
-    EXPECT_FALSE(LoadClipLibrary(_dir / "no-folder").Ok());
+TEST_F(AnimationFiles, MissingAndMistypedFilesAreNamed) {
+    EXPECT_EQ(Load<AnimatorController>("Nope.controller.json").Error(),
+              "Nope.controller.json: file not found under " + _dir.string());
+    EXPECT_FALSE(Load<ClipLibrary>("no/clips").Ok());
+    Write("r.rig.json", R"({"name":"R","bones":[{"path":"A"}]})");
+    EXPECT_EQ(Load<AnimatorController>("r.rig.json").Error(),
+              "r.rig.json: is a Skeleton, not a AnimatorController");
 }
 
 TEST_F(AnimationFiles, RotationsAreEulerDegreesYawLast) {
-    const auto path = Write("r.rig.json", R"({"name":"R","bones":[{"path":"A","rotation":[90,90,0]}]})");
-    auto rig = LoadSkeleton(path);
+    Write("r.rig.json", R"({"name":"R","bones":[{"path":"A","rotation":[90,90,0]}]})");
+    auto rig = Load<Skeleton>("r.rig.json");
     ASSERT_TRUE(rig.Ok()) << rig.Error();
     // Pitch 90 about X turns +Z to -Y; the yaw that follows leaves -Y alone.
     const glm::vec3 forward = rig.Value()->RestPose()[0].Rotation * glm::vec3(0, 0, 1);

@@ -465,10 +465,9 @@ TEST_F(PhysicsSceneTest, LayerSettingsAssetNamesLayersAndSetsTheMatrix) {
         << R"({"type": "PhysicsLayerSettings", "_layerNames": [)" + names + "]}";
     const CollisionLayers saved = PhysicsScene::Layers();
     Engine::Data::AssetDatabase::SetRoot(root.string());
-    std::string error;
-    const auto* settings =
-        Engine::Data::AssetDatabase::Load<PhysicsLayerSettings>("settings/Layers.json", error);
-    ASSERT_NE(settings, nullptr) << error;
+    const auto loaded = Engine::Data::AssetDatabase::Load<PhysicsLayerSettings>("settings/Layers.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const PhysicsLayerSettings* settings = loaded.Value();
     PhysicsScene::Layers().SetCollides(2, 3, false); // applying starts from a full matrix
     EXPECT_FALSE(settings->Apply(PhysicsScene::Layers()));
     const auto errors = TestLog::TakeErrors();
@@ -480,9 +479,10 @@ TEST_F(PhysicsSceneTest, LayerSettingsAssetNamesLayersAndSetsTheMatrix) {
     EXPECT_TRUE(PhysicsScene::Layers().Collides(2, 3));
     EXPECT_TRUE(PhysicsScene::Layers().Collides(8, 0));
 
-    const auto* tooMany =
-        Engine::Data::AssetDatabase::Load<PhysicsLayerSettings>("settings/TooMany.json", error);
-    ASSERT_NE(tooMany, nullptr) << error;
+    const auto loadedTooMany =
+        Engine::Data::AssetDatabase::Load<PhysicsLayerSettings>("settings/TooMany.json");
+    ASSERT_TRUE(loadedTooMany) << loadedTooMany.Error();
+    const PhysicsLayerSettings* tooMany = loadedTooMany.Value();
     EXPECT_FALSE(tooMany->Apply(PhysicsScene::Layers()));
     EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
     EXPECT_EQ(PhysicsScene::Layers().Name(31), "L31");

@@ -219,9 +219,9 @@ TEST_F(RenderComponents, MaterialAssetsReadEveryPropertyKindAndReportBadTextures
         "_vectors": [{"name": "_MainTex_ST", "value": [2, 1, 0.5, 0]}],
         "_textures": [{"name": "_MainTex", "value": "builtin:stripes"},
                       {"name": "_Other", "value": "../outside.png"}])");
-    std::string error;
-    const auto* asset = Data::AssetDatabase::Load<Render::MaterialAsset>(path, error);
-    ASSERT_NE(asset, nullptr) << error;
+    const auto loaded = Data::AssetDatabase::Load<Render::MaterialAsset>(path);
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const Render::MaterialAsset* asset = loaded.Value();
     const Render::Material* material =
         RenderScene::Get().World().GetMaterial(RenderScene::Get().MaterialFor(*asset));
     ASSERT_NE(material, nullptr);
@@ -236,8 +236,8 @@ TEST_F(RenderComponents, MaterialAssetsReadEveryPropertyKindAndReportBadTextures
         RenderScene::Get().World().GetTexture(material->Properties.GetTexture(Render::Prop::MainTex())));
 
     Write("materials/bad_shader.json", R"({"type": "Material", "_shader": "Glossy"})");
-    EXPECT_EQ(Data::AssetDatabase::Load<Render::MaterialAsset>("materials/bad_shader.json", error), nullptr);
-    EXPECT_NE(error.find("Glossy"), std::string::npos) << error;
+    const auto bad = Data::AssetDatabase::Load<Render::MaterialAsset>("materials/bad_shader.json");
+    EXPECT_NE(bad.Error().find("Glossy"), std::string::npos) << bad.Error();
 }
 
 TEST_F(RenderComponents, TheMainCameraIsTheFirstEnabledOneFlaggedMain) {

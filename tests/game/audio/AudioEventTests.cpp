@@ -240,9 +240,9 @@ TEST_F(AudioEventTest, BadEventDataFailsWithTheFieldNamed) {
                                BadCase{R"("Volume": {"MinValue": 1, "MaxValue": 0.5})", "Volume"},
                                BadCase{R"("_audioMixerGroup": "Drums")", "Drums"}}) {
         Write("events/Bad.json", std::string(R"({"type": "SimpleAudioEvent", )") + bad.Fields + "}");
-        std::string error;
-        EXPECT_EQ(Engine::Data::AssetDatabase::Load("events/Bad.json", error), nullptr);
-        EXPECT_NE(error.find(bad.Expect), std::string::npos) << error;
+        const auto loaded = Engine::Data::AssetDatabase::Load("events/Bad.json");
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.Error().find(bad.Expect), std::string::npos) << loaded.Error();
         Engine::Data::AssetDatabase::Reset();
         Engine::Data::AssetDatabase::SetRoot(root.string());
     }

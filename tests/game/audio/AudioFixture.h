@@ -76,11 +76,10 @@ protected:
 
     const Audio::Events::SimpleAudioEvent* Event(const std::string& name, const std::string& fields) {
         Write("events/" + name + ".json", R"({"type": "SimpleAudioEvent", )" + fields + "}");
-        std::string error;
-        const auto* ae = Engine::Data::AssetDatabase::Load<Audio::Events::SimpleAudioEvent>(
-            "events/" + name + ".json", error);
-        EXPECT_NE(ae, nullptr) << error;
-        return ae;
+        const auto ae =
+            Engine::Data::AssetDatabase::Load<Audio::Events::SimpleAudioEvent>("events/" + name + ".json");
+        EXPECT_TRUE(ae) << ae.Error();
+        return ae ? ae.Value() : nullptr;
     }
 
     // The main scene's auto pooler; sweeps every `sweepEvery` seconds of physics time.

@@ -76,10 +76,10 @@ TEST_F(LoopAndMusicTest, FirstEntryForASceneWins) {
         "MusicSceneList": [{"SceneId": "Main", "MusicTrack": "events/TrackA.json"},
                            {"SceneId": "Main", "MusicTrack": "events/TrackB.json"},
                            {"SceneId": "Level1", "MusicTrack": "events/TrackB.json"}]})");
-    std::string error;
-    const auto* settings = Engine::Data::AssetDatabase::Load<Sounds::MusicSettings>(
-        Sounds::MusicSettings::ResourceFile(Sounds::MusicSettings::ResourcePath), error);
-    ASSERT_NE(settings, nullptr) << error;
+    const auto loaded = Engine::Data::AssetDatabase::Load<Sounds::MusicSettings>(
+        Sounds::MusicSettings::ResourceFile(Sounds::MusicSettings::ResourcePath));
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const Sounds::MusicSettings* settings = loaded.Value();
     EXPECT_EQ(settings->GetAudioForCurrentScene("Main")->Path(), "events/TrackA.json");
     EXPECT_EQ(settings->GetAudioForCurrentScene("Level1")->Path(), "events/TrackB.json");
     EXPECT_EQ(settings->GetAudioForCurrentScene("Nowhere"), nullptr);
@@ -129,16 +129,15 @@ TEST_F(LoopAndMusicTest, AuthoredEventsAndMusicLoadOverTheGeneratedSounds) {
     Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(SH_GAME_ASSETS) / "audio/events")) {
-        std::string error;
-        const auto* ae = Engine::Data::AssetDatabase::Load<Audio::Events::SimpleAudioEvent>(
-            "audio/events/" + entry.path().filename().string(), error);
-        ASSERT_NE(ae, nullptr) << error;
-        EXPECT_GT(ae->TotalLength(), 0.05f) << entry.path();
+        const auto ae = Engine::Data::AssetDatabase::Load<Audio::Events::SimpleAudioEvent>(
+            "audio/events/" + entry.path().filename().string());
+        ASSERT_TRUE(ae) << ae.Error();
+        EXPECT_GT(ae.Value()->TotalLength(), 0.05f) << entry.path();
     }
-    std::string error;
-    const auto* settings = Engine::Data::AssetDatabase::Load<Sounds::MusicSettings>(
-        Sounds::MusicSettings::ResourceFile(Sounds::MusicSettings::ResourcePath), error);
-    ASSERT_NE(settings, nullptr) << error;
+    const auto loaded = Engine::Data::AssetDatabase::Load<Sounds::MusicSettings>(
+        Sounds::MusicSettings::ResourceFile(Sounds::MusicSettings::ResourcePath));
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const Sounds::MusicSettings* settings = loaded.Value();
     ASSERT_NE(settings->GetAudioForCurrentScene("Main"), nullptr);
     EXPECT_TRUE(settings->GetAudioForCurrentScene("Level1")->IsLooping());
 }

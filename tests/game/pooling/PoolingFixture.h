@@ -89,10 +89,9 @@ protected:
     }
 
     const Engine::Data::Template* Load(const std::string& path) {
-        std::string error;
-        const auto* t = Engine::Data::AssetDatabase::Load<Engine::Data::Template>(path, error);
-        EXPECT_NE(t, nullptr) << error;
-        return t;
+        const auto t = Engine::Data::AssetDatabase::Load<Engine::Data::Template>(path);
+        EXPECT_TRUE(t) << t.Error();
+        return t ? t.Value() : nullptr;
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(_root / path) << text; }
 

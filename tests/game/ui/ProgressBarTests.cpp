@@ -143,9 +143,10 @@ protected:
             {"type": "ProgressBarUI", "_progressBar": "."},
             {"type": "ProgressBarSegment", "_progressBar": "."}]}})";
         Engine::Data::AssetDatabase::SetRoot(root.string());
-        std::string error;
-        prefab = Engine::Data::AssetDatabase::Load<Engine::Data::Template>("templates/Segment.json", error);
-        ASSERT_NE(prefab, nullptr) << error;
+        const auto loaded =
+            Engine::Data::AssetDatabase::Load<Engine::Data::Template>("templates/Segment.json");
+        ASSERT_TRUE(loaded) << loaded.Error();
+        prefab = loaded.Value();
         scene = Engine::SceneManager::CreateScene("Main");
         pooler = Engine::GameObject::Create("GenericPooler", scene)->AddComponent<Pooling::GenericPooler>();
         Engine::GameObject* barObject = Engine::GameObject::Create("Bar", scene);

@@ -34,11 +34,10 @@ protected:
 TEST_F(AnimationStateExtTest, CurrentStateAndTransitionsOfTheEnemyController) {
     // The humanoid template: its rig, the enemy controller and its ragdoll.
     Engine::Scene* scene = Engine::SceneManager::CreateScene("Test");
-    std::string error;
-    const auto* humanoid = Engine::Data::AssetDatabase::Load<Engine::Data::Template>(
-        "templates/characters/Humanoid.json", error);
-    ASSERT_NE(humanoid, nullptr) << error;
-    Engine::GameObject* character = Engine::Data::Instantiate(*humanoid, nullptr, scene);
+    const auto humanoid =
+        Engine::Data::AssetDatabase::Load<Engine::Data::Template>("templates/characters/Humanoid.json");
+    ASSERT_TRUE(humanoid) << humanoid.Error();
+    Engine::GameObject* character = Engine::Data::Instantiate(*humanoid.Value(), nullptr, scene);
     ASSERT_NE(character, nullptr);
     auto* animator = character->GetComponentInChildren<Engine::Animation::AnimatorComponent>();
     ASSERT_NE(animator, nullptr);
