@@ -1,5 +1,6 @@
 // Hub publishing and update passes against their plain baselines, with allocation counts.
 #include "bench/AllocationCounter.h"
+#include "bench/UpdateElements.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stream.h"
 #include "game/core/UpdateSystem.h"
@@ -51,27 +52,13 @@ void BM_VectorOfCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorOfCallbacks)->Arg(1)->Arg(10)->Arg(100);
 
-struct Element : UpdateSys::IUpdatable {
-    float Value = 0.0f;
-    void OnSystemUpdate(float dt) override { Value += dt; }
-};
-
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update(float dt) = 0;
-};
-struct PlainElement : PlainBase {
-    float Value = 0.0f;
-    void Update(float dt) override { Value += dt; }
-};
-
 constexpr int PassSize = 10000;
 
 void BM_UpdatePass(benchmark::State& state) {
     UpdateSys::UpdateSystem::Reset();
-    std::vector<std::unique_ptr<Element>> elements;
+    std::vector<std::unique_ptr<Bench::CountingElement>> elements;
     for (int i = 0; i < PassSize; ++i) {
-        elements.push_back(std::make_unique<Element>());
+        elements.push_back(Bench::MakeCountingElement());
         UpdateSys::UpdateSystemExt::StartUpdate(elements.back().get());
     }
     UpdateSys::UpdateSystem::RunFrame(0.016f); // applies the insert buffer
@@ -88,14 +75,20 @@ void BM_UpdatePass(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdatePass);
 
+// The same elements called through their interface by a bare loop: what the pass costs on top of
+// the virtual call itself. The elements live in another file; a class local to this one would let
+// the compiler inline the call and time an add instead.
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> elements;
+    std::vector<std::unique_ptr<Bench::CountingElement>> elements;
+    std::vector<UpdateSys::IUpdatable*> calls;
     for (int i = 0; i < PassSize; ++i) {
-        elements.push_back(std::make_unique<PlainElement>());
+        elements.push_back(Bench::MakeCountingElement());
+        calls.push_back(elements.back().get());
     }
+    benchmark::DoNotOptimize(calls.data());
     for (auto _ : state) {
-        for (auto& e : elements) {
-            e->Update(0.016f);
+        for (UpdateSys::IUpdatable* e : calls) {
+            e->OnSystemUpdate(0.016f);
         }
         benchmark::ClobberMemory();
     }

@@ -127,7 +127,7 @@ bool AudioRig::Bind(Scene& scene) {
     for (int i = 0; i < Sources; ++i) {
         GameObject* o = scene.Find(fmt::format("Emitter{}", i));
         AudioSource* source = o != nullptr ? o->GetComponent<AudioSource>() : nullptr;
-        if (source == nullptr || source->Clip().IsNull()) {
+        if (source == nullptr || source->Clip().IsNone()) {
             std::fprintf(stderr, "emitter %d has no source or no clip\n", i);
             return false;
         }

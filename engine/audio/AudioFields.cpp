@@ -33,7 +33,7 @@ bool FieldCodec<Engine::Audio::ClipRef>::Read(const Node& n, Engine::Audio::Clip
         return false;
     }
     std::string error;
-    if (!n.String.empty() && Engine::Audio::AudioScene::Clip(n.String, &error).IsNull()) {
+    if (!n.String.empty() && Engine::Audio::AudioScene::Clip(n.String, &error).IsNone()) {
         return ctx.Fail(error);
     }
     out = Engine::Audio::ClipRef(n.String);

@@ -130,7 +130,7 @@ const std::string& AudioScene::SoundsFolder() {
 ClipHandle AudioScene::Clip(const std::string& name, std::string* error) {
     AudioSystem& system = System();
     const ClipHandle found = system.FindClip(name);
-    if (!found.IsNull()) {
+    if (!found.IsNone()) {
         return found;
     }
     std::string message;

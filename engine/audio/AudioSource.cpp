@@ -21,7 +21,7 @@ bool AudioSource::EnsureSource() {
     }
     _source = system.CreateSource();
     _generation = AudioScene::Generation();
-    if (_source.IsNull()) {
+    if (_source.IsNone()) {
         return false; // the system logged that it is full
     }
     ApplySettings();
@@ -49,7 +49,7 @@ void AudioSource::Awake() {
     _group = _outputAudioMixerGroup.Get();
     _generation = AudioScene::Generation();
     _source = AudioScene::System().CreateSource();
-    if (!_source.IsNull()) {
+    if (!_source.IsNone()) {
         ApplySettings();
     }
 }

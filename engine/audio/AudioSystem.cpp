@@ -21,12 +21,8 @@ float ClampFinite(float value, float low, float high) {
 AudioSystem::AudioSystem(const AudioSystemDef& def)
     : _referenceDistance(std::max(def.ReferenceDistance, 0.0f)),
       _maxDistance(std::max(def.MaxDistance, _referenceDistance)) {
-    const int sourceCount = std::max(def.MaxSources, 0);
-    _sources.resize(static_cast<std::size_t>(sourceCount));
-    _freeSources.reserve(static_cast<std::size_t>(sourceCount));
-    for (int i = sourceCount - 1; i >= 0; --i) {
-        _freeSources.push_back(static_cast<std::uint32_t>(i));
-    }
+    _maxSources = std::max(def.MaxSources, 0);
+    _sources.Reserve(static_cast<std::size_t>(_maxSources));
     for (const std::string& name : def.MixerGroups) {
         if (FindMixerGroup(name).IsNone()) {
             _groups.push_back(GroupSlot{name, 1.0f});
@@ -58,14 +54,14 @@ void AudioSystem::Update(float deltaTime) {
         Audio::Listener::ApplyToDevice();
         _appliedMasterVolume = Audio::Listener::MasterVolume();
     }
-    for (SourceSlot& slot : _sources) {
-        if (!slot.InUse || slot.State != PlayState::Playing) {
-            continue;
+    _sources.ForEach([&](SourceHandle, SourceSlot& slot) {
+        if (slot.State != PlayState::Playing) {
+            return;
         }
         const ClipSlot* clip = Resolve(slot.Clip);
         if (clip == nullptr) {
             ResetSlot(slot);
-            continue;
+            return;
         }
         if (slot.Voice >= 0) {
             ALint state = AL_PLAYING;
@@ -77,7 +73,7 @@ void AudioSystem::Update(float deltaTime) {
             } else if (slot.SpatialBlend > 0.0f) {
                 ApplyPlacement(slot);
             }
-            continue;
+            return;
         }
         const double frames = clip->Info.SampleCount;
         slot.Cursor += static_cast<double>(dt) * slot.Pitch * clip->Info.SampleRate;
@@ -89,14 +85,14 @@ void AudioSystem::Update(float deltaTime) {
                 slot.Cursor = 0.0;
             }
         }
-    }
+    });
     ReassignFreeVoices();
 }
 
 // --- Clips
 
 ClipLoadResult AudioSystem::LoadClip(const std::string& name, const std::string& path) {
-    if (const ClipHandle loaded = FindClip(name); !loaded.IsNull()) {
+    if (const ClipHandle loaded = FindClip(name); !loaded.IsNone()) {
         return ClipLoadResult{loaded, {}};
     }
     const DecodedClip decoded = DecodeClipFile(path);
@@ -116,7 +112,7 @@ ClipLoadResult AudioSystem::CreateClip(const std::string& name, std::span<const 
         error = "clip '" + name + "': invalid sample rate " + std::to_string(sampleRate);
     } else if (samples.size() % static_cast<std::size_t>(channels) != 0) {
         error = "clip '" + name + "': sample count is not a whole number of frames";
-    } else if (!FindClip(name).IsNull()) {
+    } else if (!FindClip(name).IsNone()) {
         error = "clip '" + name + "' is already loaded";
     }
     ClipInfo info;
@@ -145,36 +141,25 @@ ClipLoadResult AudioSystem::CreateClip(const std::string& name, std::span<const 
 }
 
 ClipHandle AudioSystem::AddClip(const std::string& name, const ClipInfo& info, std::uint32_t buffer) {
-    auto free = std::find_if(_clips.begin(), _clips.end(), [](const ClipSlot& c) { return !c.InUse; });
-    if (free == _clips.end()) {
-        free = _clips.insert(_clips.end(), ClipSlot{});
-    }
-    free->InUse = true;
-    free->Name = name;
-    free->Info = info;
-    free->Buffer = buffer;
-    return ClipHandle{static_cast<std::uint32_t>(free - _clips.begin()), free->Generation};
+    return _clips.Add(ClipSlot{name, info, buffer});
 }
 
 void AudioSystem::UnloadClip(ClipHandle clip) {
     if (Resolve(clip) == nullptr) {
         return;
     }
-    for (SourceSlot& slot : _sources) {
-        if (slot.InUse && slot.Clip == clip) {
+    _sources.ForEach([&](SourceHandle, SourceSlot& slot) {
+        if (slot.Clip == clip) {
             ReleaseVoice(slot, false);
             slot.State = PlayState::Stopped;
             slot.Cursor = 0.0;
             slot.Clip = {};
         }
+    });
+    if (const std::uint32_t buffer = _clips.Get(clip)->Buffer; buffer != 0) {
+        alDeleteBuffers(1, &buffer);
     }
-    ClipSlot& c = _clips[clip.Index];
-    if (c.Buffer != 0) {
-        alDeleteBuffers(1, &c.Buffer);
-    }
-    const std::uint32_t next = c.Generation + 1 == 0 ? 1 : c.Generation + 1;
-    c = ClipSlot{};
-    c.Generation = next;
+    _clips.Remove(clip);
 }
 
 bool AudioSystem::IsValid(ClipHandle clip) const {
@@ -182,9 +167,9 @@ bool AudioSystem::IsValid(ClipHandle clip) const {
 }
 
 ClipHandle AudioSystem::FindClip(std::string_view name) const {
-    for (std::size_t i = 0; i < _clips.size(); ++i) {
-        if (_clips[i].InUse && _clips[i].Name == name) {
-            return ClipHandle{static_cast<std::uint32_t>(i), _clips[i].Generation};
+    for (std::uint32_t i = 0; i < _clips.SlotCount(); ++i) {
+        if (_clips.IsAlive(i) && _clips.At(i).Name == name) {
+            return _clips.HandleOf(i);
         }
     }
     return {};
@@ -201,11 +186,7 @@ std::string_view AudioSystem::Name(ClipHandle clip) const {
 }
 
 const AudioSystem::ClipSlot* AudioSystem::Resolve(ClipHandle clip) const {
-    if (clip.IsNull() || clip.Index >= _clips.size()) {
-        return nullptr;
-    }
-    const ClipSlot& c = _clips[clip.Index];
-    return c.InUse && c.Generation == clip.Generation ? &c : nullptr;
+    return _clips.Get(clip);
 }
 
 // --- Mixer groups
@@ -231,8 +212,8 @@ void AudioSystem::SetGroupVolume(MixerGroup group, float volume) {
     }
     _groups[static_cast<std::size_t>(group.Index)].Volume = ClampFinite(volume, 0.0f, 1.0f);
     for (const Voice& voice : _voices) {
-        if (voice.Owner >= 0 && _sources[static_cast<std::size_t>(voice.Owner)].Group == group) {
-            ApplyGain(_sources[static_cast<std::size_t>(voice.Owner)]);
+        if (voice.Owner >= 0 && OwnerOf(voice).Group == group) {
+            ApplyGain(OwnerOf(voice));
         }
     }
 }
@@ -249,7 +230,7 @@ void AudioSystem::SetListenerPose(glm::vec3 position, glm::vec3 forward, glm::ve
     _listener.SetPose(position, forward, up);
     for (const Voice& voice : _voices) {
         if (voice.Owner >= 0) {
-            ApplyPlacement(_sources[static_cast<std::size_t>(voice.Owner)]);
+            ApplyPlacement(OwnerOf(voice));
         }
     }
 }
@@ -257,19 +238,16 @@ void AudioSystem::SetListenerPose(glm::vec3 position, glm::vec3 forward, glm::ve
 // --- Sources
 
 SourceHandle AudioSystem::CreateSource() {
-    if (_freeSources.empty()) {
+    if (_sources.Count() >= _maxSources) {
         if (!_warnedSourcesFull) {
-            Log::Warning("Audio: all {} sources are in use; raise MaxSources", _sources.size());
+            Log::Warning("Audio: all {} sources are in use; raise MaxSources", _maxSources);
             _warnedSourcesFull = true;
         }
         return {};
     }
-    const std::uint32_t index = _freeSources.back();
-    _freeSources.pop_back();
-    SourceSlot& slot = _sources[index];
-    slot.InUse = true;
-    ++_sourcesInUse;
-    return SourceHandle{index, slot.Generation};
+    const SourceHandle handle = _sources.Emplace();
+    _sources.At(handle.Index).Index = handle.Index;
+    return handle;
 }
 
 void AudioSystem::ReleaseSource(SourceHandle source) {
@@ -278,11 +256,7 @@ void AudioSystem::ReleaseSource(SourceHandle source) {
         return;
     }
     ReleaseVoice(*slot, false);
-    const std::uint32_t next = slot->Generation + 1 == 0 ? 1 : slot->Generation + 1;
-    *slot = SourceSlot{};
-    slot->Generation = next;
-    _freeSources.push_back(source.Index);
-    --_sourcesInUse;
+    _sources.Remove(source);
 }
 
 bool AudioSystem::IsValid(SourceHandle source) const {
@@ -290,19 +264,11 @@ bool AudioSystem::IsValid(SourceHandle source) const {
 }
 
 AudioSystem::SourceSlot* AudioSystem::Resolve(SourceHandle source) {
-    return const_cast<SourceSlot*>(std::as_const(*this).Resolve(source));
+    return _sources.Get(source);
 }
 
 const AudioSystem::SourceSlot* AudioSystem::Resolve(SourceHandle source) const {
-    if (source.IsNull() || source.Index >= _sources.size()) {
-        return nullptr;
-    }
-    const SourceSlot& slot = _sources[source.Index];
-    return slot.InUse && slot.Generation == source.Generation ? &slot : nullptr;
-}
-
-int AudioSystem::SlotIndex(const SourceSlot& slot) const {
-    return static_cast<int>(&slot - _sources.data());
+    return _sources.Get(source);
 }
 
 void AudioSystem::ResetSlot(SourceSlot& slot) {

@@ -16,6 +16,7 @@
 // Main thread only. Nothing here allocates after construction except loading clips.
 #include "engine/audio/Handles.h"
 #include "engine/audio/ListenerSpace.h"
+#include "engine/core/SlotPool.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -42,7 +43,7 @@ struct ClipLoadResult {
     ClipHandle Clip;   // null on failure
     std::string Error; // what went wrong, naming the file
 
-    bool Ok() const { return !Clip.IsNull(); }
+    bool Ok() const { return !Clip.IsNone(); }
 };
 
 class AudioSystem {
@@ -99,7 +100,7 @@ public:
     SourceHandle CreateSource();
     void ReleaseSource(SourceHandle source);
     bool IsValid(SourceHandle source) const;
-    int SourcesInUse() const { return _sourcesInUse; }
+    int SourcesInUse() const { return _sources.Count(); }
 
     // Changing the clip stops the source.
     void SetClip(SourceHandle source, ClipHandle clip);
@@ -140,15 +141,12 @@ public:
 
 private:
     struct ClipSlot {
-        std::uint32_t Generation = 1;
-        bool InUse = false;
         std::string Name;
         ClipInfo Info;
         std::uint32_t Buffer = 0; // OpenAL buffer; 0 without a device
     };
     struct SourceSlot {
-        std::uint32_t Generation = 1;
-        bool InUse = false;
+        std::uint32_t Index = 0; // its own slot, which the voice it holds names
         ClipHandle Clip;
         float Volume = 1.0f;
         float Pitch = 1.0f;
@@ -164,7 +162,7 @@ private:
     };
     struct Voice {
         std::uint32_t Source = 0; // OpenAL source name
-        int Owner = -1;           // index into _sources, -1 when free
+        int Owner = -1;           // slot index of the source holding it, -1 when free
     };
     struct GroupSlot {
         std::string Name;
@@ -176,7 +174,10 @@ private:
     const ClipSlot* Resolve(ClipHandle clip) const;
     ClipHandle AddClip(const std::string& name, const ClipInfo& info, std::uint32_t buffer);
     void ResetSlot(SourceSlot& slot);
-    int SlotIndex(const SourceSlot& slot) const;
+    SourceSlot& OwnerOf(const Voice& voice) { return _sources.At(static_cast<std::uint32_t>(voice.Owner)); }
+    const SourceSlot& OwnerOf(const Voice& voice) const {
+        return _sources.At(static_cast<std::uint32_t>(voice.Owner));
+    }
 
     // Voice handling (AudioVoices.cpp).
     void OpenDevice(const AudioSystemDef& def);
@@ -196,14 +197,13 @@ private:
     struct DeviceState;
     std::unique_ptr<DeviceState> _device; // null when silent
 
-    std::vector<ClipSlot> _clips;
-    std::vector<SourceSlot> _sources;
-    std::vector<std::uint32_t> _freeSources; // stack of free slot indices
+    SlotPool<ClipSlot, ClipHandle> _clips;
+    SlotPool<SourceSlot, SourceHandle> _sources; // reserved for MaxSources up front
+    int _maxSources = 0;
     std::vector<Voice> _voices;
     std::vector<GroupSlot> _groups;
     ListenerSpace _listener;
     float _appliedMasterVolume = -1.0f;
-    int _sourcesInUse = 0;
     std::uint64_t _playCounter = 0;
     bool _warnedSourcesFull = false;
     float _referenceDistance = 1.0f;

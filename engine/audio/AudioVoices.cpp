@@ -59,12 +59,12 @@ void AudioSystem::CloseDevice() {
         alDeleteSources(1, &voice.Source);
     }
     _voices.clear();
-    for (ClipSlot& clip : _clips) {
+    _clips.ForEach([](ClipHandle, ClipSlot& clip) {
         if (clip.Buffer != 0) {
             alDeleteBuffers(1, &clip.Buffer);
             clip.Buffer = 0;
         }
-    }
+    });
     _device.reset();
 }
 
@@ -81,13 +81,12 @@ int AudioSystem::FindFreeVoice() const {
 int AudioSystem::FindVictim(int priority, bool mayStealEqual) const {
     int victim = -1;
     for (std::size_t i = 0; i < _voices.size(); ++i) {
-        const SourceSlot& owner = _sources[static_cast<std::size_t>(_voices[i].Owner)];
+        const SourceSlot& owner = OwnerOf(_voices[i]);
         if (victim < 0) {
             victim = static_cast<int>(i);
             continue;
         }
-        const SourceSlot& best =
-            _sources[static_cast<std::size_t>(_voices[static_cast<std::size_t>(victim)].Owner)];
+        const SourceSlot& best = OwnerOf(_voices[static_cast<std::size_t>(victim)]);
         if (owner.Priority > best.Priority ||
             (owner.Priority == best.Priority && owner.PlayOrder < best.PlayOrder)) {
             victim = static_cast<int>(i);
@@ -96,8 +95,7 @@ int AudioSystem::FindVictim(int priority, bool mayStealEqual) const {
     if (victim < 0) {
         return -1;
     }
-    const int victimPriority =
-        _sources[static_cast<std::size_t>(_voices[static_cast<std::size_t>(victim)].Owner)].Priority;
+    const int victimPriority = OwnerOf(_voices[static_cast<std::size_t>(victim)]).Priority;
     const bool gives = mayStealEqual ? victimPriority >= priority : victimPriority > priority;
     return gives ? victim : -1;
 }
@@ -112,8 +110,7 @@ bool AudioSystem::TryGiveVoice(SourceSlot& slot, bool mayStealEqual) {
         if (voice < 0) {
             return false;
         }
-        ReleaseVoice(_sources[static_cast<std::size_t>(_voices[static_cast<std::size_t>(voice)].Owner)],
-                     true);
+        ReleaseVoice(OwnerOf(_voices[static_cast<std::size_t>(voice)]), true);
     }
     BindVoice(slot, voice);
     return true;
@@ -122,7 +119,7 @@ bool AudioSystem::TryGiveVoice(SourceSlot& slot, bool mayStealEqual) {
 void AudioSystem::BindVoice(SourceSlot& slot, int voice) {
     const ClipSlot* clip = Resolve(slot.Clip);
     Voice& v = _voices[static_cast<std::size_t>(voice)];
-    v.Owner = SlotIndex(slot);
+    v.Owner = static_cast<int>(slot.Index);
     slot.Voice = voice;
     alSourceRewind(v.Source); // back to initial, so SyncVoicePlayback starts it
     alSourcei(v.Source, AL_BUFFER, static_cast<ALint>(clip != nullptr ? clip->Buffer : 0));
@@ -202,16 +199,15 @@ void AudioSystem::ReassignFreeVoices() {
     }
     for (int voice = FindFreeVoice(); voice >= 0; voice = FindFreeVoice()) {
         SourceSlot* best = nullptr;
-        for (SourceSlot& slot : _sources) {
-            if (!slot.InUse || slot.Voice >= 0 || slot.State != PlayState::Playing ||
-                Resolve(slot.Clip) == nullptr) {
-                continue;
+        _sources.ForEach([&](SourceHandle, SourceSlot& slot) {
+            if (slot.Voice >= 0 || slot.State != PlayState::Playing || Resolve(slot.Clip) == nullptr) {
+                return;
             }
             if (best == nullptr || slot.Priority < best->Priority ||
                 (slot.Priority == best->Priority && slot.PlayOrder > best->PlayOrder)) {
                 best = &slot;
             }
-        }
+        });
         if (best == nullptr) {
             return;
         }

@@ -1,26 +1,14 @@
 #pragma once
-// Small value handles into the audio system. A handle is a slot index plus the slot's generation:
-// once the slot is released its generation moves on, so a kept handle reads as invalid instead of
-// reaching the slot's next owner. Generation 0 is never used, so a default handle is null.
+// Value handles into the audio system (see engine/core/Handle.h): none by default, invalid once
+// their source is released or their clip unloaded, so they are safe to keep across frames.
+#include "engine/core/Handle.h"
+
 #include <cstdint>
 
 namespace Engine::Audio {
 
-struct SourceHandle {
-    std::uint32_t Index = 0;
-    std::uint32_t Generation = 0;
-
-    bool IsNull() const { return Generation == 0; }
-    friend bool operator==(const SourceHandle&, const SourceHandle&) = default;
-};
-
-struct ClipHandle {
-    std::uint32_t Index = 0;
-    std::uint32_t Generation = 0;
-
-    bool IsNull() const { return Generation == 0; }
-    friend bool operator==(const ClipHandle&, const ClipHandle&) = default;
-};
+using SourceHandle = Engine::Handle<struct SourceTag>;
+using ClipHandle = Engine::Handle<struct ClipTag>;
 
 // Mixer groups live as long as the system that made them, so an index is enough. -1: no group
 // (the source goes straight to the master volume).

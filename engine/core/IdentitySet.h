@@ -50,9 +50,25 @@ public:
     std::size_t Count() const { return _count; }
     bool Empty() const { return _count == 0; }
 
+    // Costs the number of entries, not the index size: buffers cleared every pass are mostly empty
+    // while their index stays as large as the busiest pass made it.
     void Clear() {
+        if (_count * 4 >= _index.size()) {
+            std::fill(_index.begin(), _index.end(), Empty_);
+        } else if (_count != 0) {
+            // Every index slot holds a live entry, so wiping each live key's probe run up to the
+            // next empty slot empties exactly the used slots.
+            const std::size_t mask = _index.size() - 1;
+            for (const Entry& e : _entries) {
+                if (e.K == nullptr) {
+                    continue;
+                }
+                for (std::size_t s = Hash(e.K) & mask; _index[s] != Empty_; s = (s + 1) & mask) {
+                    _index[s] = Empty_;
+                }
+            }
+        }
         _entries.clear();
-        std::fill(_index.begin(), _index.end(), Empty_);
         _count = 0;
     }
 

@@ -1,19 +1,18 @@
 #pragma once
 // Base of scene objects and components: a name and an id that goes stale once the object is freed.
 //
-// Ids are {slot, generation}: a slot is reused after the object is freed, with a new generation,
-// so a stale id never resolves to the newcomer.
+// Ids are handles into one slot pool of every live object: a slot is reused after the object is
+// freed, with a new generation, so a stale id never resolves to the newcomer.
+#include "engine/core/Handle.h"
+#include "engine/core/SlotPool.h"
+
 #include <cstdint>
 #include <string>
 
 namespace Engine {
 
-struct ObjectId {
-    std::uint32_t Slot = 0;
-    std::uint32_t Generation = 0; // 0 never names a live object
-    friend bool operator==(ObjectId, ObjectId) = default;
-    bool IsNone() const { return Generation == 0; }
-};
+class Object;
+using ObjectId = Handle<Object>;
 
 class Object {
 public:
@@ -24,20 +23,23 @@ public:
 
     ObjectId Id() const { return _id; }
     // A number unique among the objects alive now (slot-based, so reused later).
-    int InstanceId() const { return static_cast<int>(_id.Slot); }
+    int InstanceId() const { return static_cast<int>(_id.Index); }
 
     // True from Destroy() until the object is freed at the end of the frame.
     bool IsDestroying() const { return _destroying; }
 
-    // Whether an id still names a live object.
-    static bool IsAlive(ObjectId id);
-    static int LiveCount();
+    // Whether an id still names a live object. Inline: weak references ask it on every read.
+    static bool IsAlive(ObjectId id) { return _ids.IsValid(id); }
+    static int LiveCount() { return _ids.Count(); }
 
 protected:
     void MarkDestroying() { _destroying = true; }
 
 private:
     friend class World;
+    // Constant-initialised, so it is there before any object of any file's statics is made and
+    // outlives them all.
+    static constinit inline SlotPool<Object*, ObjectId> _ids;
     ObjectId _id;
     bool _destroying = false;
     bool _tearingDown = false;

@@ -2,27 +2,32 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/SlotPool.h"
 #include "engine/core/Time.h"
-
-#include <vector>
 
 namespace Engine {
 namespace {
 
-struct Slot {
+// One started routine. Owns its coroutine frame: removing the entry destroys it.
+struct Entry {
+    Entry(std::coroutine_handle<Routine::promise_type> handle, ObjectId owner, std::uint64_t pass)
+        : Handle(handle), Owner(owner), StartPass(pass) {}
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() { Handle.destroy(); }
+
     std::coroutine_handle<Routine::promise_type> Handle;
     ObjectId Owner;
-    std::uint32_t Generation = 0;
-    long ReadyFrame = 0; // NextFrame waits resume from this frame on
-    bool Running = false;
+    std::uint64_t StartPass; // a routine is first resumed by a pass that began after its start
+    long ReadyFrame = 0;     // NextFrame waits resume from this frame on
+    bool Running = true;     // false: stopped during its own resume, removed when that returns
     bool Resuming = false;
 };
 
 struct Scheduler {
-    std::vector<Slot> Slots{Slot{}}; // slot 0 unused: a zeroed handle is never valid
-    std::vector<std::uint32_t> Free;
-    int Live = 0;
-    std::uint32_t Current = 0; // slot of the routine being resumed, for nested starts
+    SlotPool<Entry, RoutineHandle> Entries;
+    ObjectId CurrentOwner;  // owner of the routine being resumed, for nested starts
+    std::uint64_t Pass = 0; // resume passes begun
 };
 
 Scheduler& S() {
@@ -30,52 +35,33 @@ Scheduler& S() {
     return s;
 }
 
-void Finish(std::uint32_t index) {
-    Slot& slot = S().Slots[index];
-    if (slot.Handle) {
-        slot.Handle.destroy();
-    }
-    slot.Handle = {};
-    slot.Running = false;
-    S().Free.push_back(index);
-    --S().Live;
-}
-
 void ResumeSlot(std::uint32_t index) {
-    Slot* slot = &S().Slots[index];
-    auto handle = slot->Handle;
+    Scheduler& s = S();
+    Entry& entry = s.Entries.At(index); // entries never move, whatever the routine starts
+    const auto handle = entry.Handle;
     handle.promise().Kind = WaitKind::None;
-    slot->Resuming = true;
-    const std::uint32_t outer = S().Current;
-    S().Current = index;
-    handle.resume(); // may start other routines and grow the slot vector
-    S().Current = outer;
-    slot = &S().Slots[index];
-    slot->Resuming = false;
-    if (!slot->Running) {
-        // Stopped itself while running; Stop deferred the cleanup to here.
-        handle.destroy();
-        slot->Handle = {};
-        S().Free.push_back(index);
-        --S().Live;
-        return;
-    }
-    if (handle.done()) {
-        Finish(index);
+    entry.Resuming = true;
+    const ObjectId outer = s.CurrentOwner;
+    s.CurrentOwner = entry.Owner;
+    handle.resume();
+    s.CurrentOwner = outer;
+    entry.Resuming = false;
+    if (!entry.Running || handle.done()) {
+        s.Entries.RemoveAt(index);
     } else if (handle.promise().Kind == WaitKind::NextFrame) {
-        slot->ReadyFrame = Time::FrameCount() + 1;
+        entry.ReadyFrame = Time::FrameCount() + 1;
     }
 }
 
-bool IsOver(const Slot& slot) {
-    const auto& p = slot.Handle.promise();
+bool IsOver(const Entry& entry) {
+    const auto& p = entry.Handle.promise();
     switch (p.Kind) {
     case WaitKind::Seconds:
         return Time::GameTime() + 1e-9 >= p.Until;
     case WaitKind::RealSeconds:
         return Time::UnscaledTime() + 1e-9 >= p.Until;
     case WaitKind::NextFrame:
-        return Time::FrameCount() >= slot.ReadyFrame;
+        return Time::FrameCount() >= entry.ReadyFrame;
     case WaitKind::Routine:
         return !Routines::IsRunning(p.Awaited);
     default:
@@ -86,17 +72,21 @@ bool IsOver(const Slot& slot) {
 template <typename Pred>
 void ResumeWhere(Pred&& ready) {
     Scheduler& s = S();
-    const std::size_t count = s.Slots.size(); // routines started now wait for the next pass
-    for (std::uint32_t i = 1; i < count; ++i) {
-        Slot& slot = s.Slots[i];
-        if (!slot.Running || slot.Resuming) {
+    const std::uint64_t pass = ++s.Pass;
+    // By index: a resumed routine may start others (into reused slots too, skipped by StartPass).
+    for (std::uint32_t i = 0; i < s.Entries.SlotCount(); ++i) {
+        if (!s.Entries.IsAlive(i)) {
             continue;
         }
-        if (!slot.Owner.IsNone() && !Object::IsAlive(slot.Owner)) {
-            Finish(i);
+        Entry& entry = s.Entries.At(i);
+        if (!entry.Running || entry.Resuming || entry.StartPass == pass) {
             continue;
         }
-        if (ready(slot)) {
+        if (!entry.Owner.IsNone() && !Object::IsAlive(entry.Owner)) {
+            s.Entries.RemoveAt(i);
+            continue;
+        }
+        if (ready(entry)) {
             ResumeSlot(i);
         }
     }
@@ -127,8 +117,7 @@ Routine::~Routine() {
 }
 
 void Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
-    const ObjectId owner = S().Current != 0 ? S().Slots[S().Current].Owner : ObjectId{};
-    const RoutineHandle child = Routines::Start(std::move(*this), owner);
+    const RoutineHandle child = Routines::Start(std::move(*this), S().CurrentOwner);
     awaiting.promise().Kind = WaitKind::Routine;
     awaiting.promise().Awaited = child;
 }
@@ -146,92 +135,66 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
 namespace Routines {
 
 RoutineHandle Start(Routine routine, ObjectId owner) {
-    auto handle = routine.Release();
+    const auto handle = routine.Release();
     if (!handle) {
         return {};
     }
     Scheduler& s = S();
-    std::uint32_t index;
-    if (!s.Free.empty()) {
-        index = s.Free.back();
-        s.Free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.Slots.size());
-        s.Slots.emplace_back();
-    }
-    Slot& slot = s.Slots[index];
-    slot.Handle = handle;
-    slot.Owner = owner;
-    slot.Generation = slot.Generation + 1 == 0 ? 1 : slot.Generation + 1;
-    slot.Running = true;
-    slot.Resuming = false;
-    ++s.Live;
-    const RoutineHandle result{index, slot.Generation};
-    ResumeSlot(index);
+    const RoutineHandle result = s.Entries.Emplace(handle, owner, s.Pass);
+    ResumeSlot(result.Index);
     return result;
 }
 
 bool IsRunning(RoutineHandle h) {
-    const Scheduler& s = S();
-    return h.IsValid() && h.Slot < s.Slots.size() && s.Slots[h.Slot].Generation == h.Generation &&
-           s.Slots[h.Slot].Running;
+    const Entry* entry = S().Entries.Get(h);
+    return entry != nullptr && entry->Running;
 }
 
 void Stop(RoutineHandle h) {
-    if (!IsRunning(h)) {
+    Entry* entry = S().Entries.Get(h);
+    if (entry == nullptr || !entry->Running) {
         return;
     }
-    Slot& slot = S().Slots[h.Slot];
-    if (slot.Resuming) {
-        slot.Running = false; // freed when its resume returns
+    if (entry->Resuming) {
+        entry->Running = false; // removed when its resume returns
         return;
     }
-    Finish(h.Slot);
+    S().Entries.RemoveAt(h.Index);
 }
 
 void StopAllOf(ObjectId owner) {
-    Scheduler& s = S();
-    for (std::uint32_t i = 1; i < s.Slots.size(); ++i) {
-        if (s.Slots[i].Running && s.Slots[i].Owner == owner) {
-            Stop({i, s.Slots[i].Generation});
+    auto& entries = S().Entries;
+    for (std::uint32_t i = 0; i < entries.SlotCount(); ++i) {
+        if (entries.IsAlive(i) && entries.At(i).Owner == owner) {
+            Stop(entries.HandleOf(i));
         }
     }
 }
 
 int Count() {
-    return S().Live;
+    return S().Entries.Count();
 }
 
 void ResumeFrame() {
-    ResumeWhere([](const Slot& slot) {
-        const WaitKind k = slot.Handle.promise().Kind;
+    ResumeWhere([](const Entry& entry) {
+        const WaitKind k = entry.Handle.promise().Kind;
         return (k == WaitKind::Seconds || k == WaitKind::RealSeconds || k == WaitKind::NextFrame ||
                 k == WaitKind::Routine) &&
-               IsOver(slot);
+               IsOver(entry);
     });
 }
 
 void ResumeFixedStep() {
-    ResumeWhere([](const Slot& slot) { return slot.Handle.promise().Kind == WaitKind::FixedStep; });
+    ResumeWhere([](const Entry& entry) { return entry.Handle.promise().Kind == WaitKind::FixedStep; });
 }
 
 void ResumeEndOfFrame() {
-    ResumeWhere([](const Slot& slot) { return slot.Handle.promise().Kind == WaitKind::EndOfFrame; });
+    ResumeWhere([](const Entry& entry) { return entry.Handle.promise().Kind == WaitKind::EndOfFrame; });
 }
 
 void Reset() {
-    Scheduler& s = S();
-    for (std::uint32_t i = 1; i < s.Slots.size(); ++i) {
-        if (s.Slots[i].Handle) {
-            s.Slots[i].Handle.destroy();
-            s.Slots[i].Handle = {};
-        }
-        s.Slots[i].Running = false;
-    }
-    s.Slots.resize(1);
-    s.Free.clear();
-    s.Live = 0;
-    s.Current = 0;
+    S().Entries.Clear();
+    S().CurrentOwner = {};
 }
 
 } // namespace Routines

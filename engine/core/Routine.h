@@ -19,12 +19,7 @@ namespace Engine {
 
 enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, NextFrame, FixedStep, EndOfFrame, Routine };
 
-struct RoutineHandle {
-    std::uint32_t Slot = 0;
-    std::uint32_t Generation = 0;
-    bool IsValid() const { return Generation != 0; }
-    friend bool operator==(RoutineHandle, RoutineHandle) = default;
-};
+using RoutineHandle = Handle<struct RoutineTag>;
 
 class Routine {
 public:

@@ -1,19 +1,22 @@
 #pragma once
-// Owns values in reusable slots and hands out {index, generation} handles, in the manner of Box2D's
-// ids and Detour's salted references. Removing a value moves its slot's generation on (never to 0,
-// so a default handle never resolves) and every kept handle to it then reads as invalid. Freed slots
-// are reused newest first, through a free list kept inside the slots: storage only grows, so once
-// the pool has held n values at a time, adding and removing up to n of them allocates nothing.
+// Owns values in reusable slots and hands out Handle<Tag>s, in the manner of Box2D's ids and
+// Detour's salted references. Removing a value moves its slot's generation on (never to 0, so a
+// default handle never resolves) and every kept handle to it then reads as invalid. Freed slots
+// are reused newest first, through a free list kept inside the slots.
 //
-// Pointers and references from Get and At stay valid until the next Add/Emplace (which may grow the
-// storage) or until their own value is removed; Reserve up front to keep them valid across adds.
+// Slots sit in fixed blocks that never move: a pointer or reference from Get and At stays valid
+// until its own value is removed, whatever is added meanwhile (a value may add to its own pool
+// from inside its own code). Storage only grows, a block at a time: once the pool has held n
+// values at a time, adding and removing up to n of them allocates nothing; Reserve grows it ahead.
 //
-// H is the caller's handle type: any aggregate with std::uint32_t `Index` and `Generation` fields,
-// built as H{index, generation}. Its default value must have generation 0 or an out-of-range index.
+// The one place in the engine that moves a generation on: every module keeps its values here.
+#include "engine/core/Handle.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +25,8 @@ namespace Engine {
 
 template <typename T, typename H>
 class SlotPool {
+    static_assert(IsHandle<H>, "SlotPool hands out Engine::Handle<Tag>");
+
 public:
     H Add(T value) { return Emplace(std::move(value)); }
 
@@ -30,14 +35,18 @@ public:
         std::uint32_t index;
         if (_freeHead != NoSlot) {
             index = _freeHead;
-            _slots[index].Value.emplace(std::forward<Args>(args)...);
-            _freeHead = _slots[index].NextFree;
+            _freeHead = SlotAt(index).NextFree;
         } else {
-            index = static_cast<std::uint32_t>(_slots.size());
-            _slots.emplace_back().Value.emplace(std::forward<Args>(args)...);
+            index = _size;
+            if (index == Capacity()) {
+                _blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+            }
+            ++_size;
         }
+        Slot& slot = SlotAt(index);
+        slot.Value.emplace(std::forward<Args>(args)...);
         ++_count;
-        return H{index, _slots[index].Generation};
+        return H{index, slot.Generation};
     }
 
     // Destroys the value now. False for a handle that is none, stale or already removed.
@@ -52,72 +61,102 @@ public:
     // For an index known to name a live value (one a library object carries back).
     void RemoveAt(std::uint32_t index) {
         assert(IsAlive(index) && "SlotPool::RemoveAt on a free slot");
-        Slot& slot = _slots[index];
-        slot.Value.reset();
+        Slot& slot = SlotAt(index);
+        // The generation moves on first, so the value's own destructor already sees its handle stale.
         slot.Generation =
             slot.Generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.Generation + 1;
+        slot.Value.reset();
         slot.NextFree = _freeHead;
         _freeHead = index;
         --_count;
     }
 
+    // Removes every value; handles issued before stay invalid, storage is kept.
+    void Clear() {
+        for (std::uint32_t i = 0; i < _size; ++i) {
+            if (SlotAt(i).Value) {
+                RemoveAt(i);
+            }
+        }
+    }
+
     bool IsValid(H handle) const {
-        return handle.Index < _slots.size() && _slots[handle.Index].Value.has_value() &&
-               _slots[handle.Index].Generation == handle.Generation;
+        if (handle.Index >= _size) {
+            return false;
+        }
+        const Slot& slot = SlotAt(handle.Index);
+        return slot.Generation == handle.Generation && slot.Value.has_value();
     }
 
     // Null for a handle that is none, stale or removed.
-    T* Get(H handle) { return IsValid(handle) ? &*_slots[handle.Index].Value : nullptr; }
-    const T* Get(H handle) const { return IsValid(handle) ? &*_slots[handle.Index].Value : nullptr; }
+    T* Get(H handle) { return IsValid(handle) ? &*SlotAt(handle.Index).Value : nullptr; }
+    const T* Get(H handle) const { return IsValid(handle) ? &*SlotAt(handle.Index).Value : nullptr; }
 
     // Unchecked access by index: the index must name a live value.
     T& At(std::uint32_t index) {
         assert(IsAlive(index) && "SlotPool::At on a free slot");
-        return *_slots[index].Value;
+        return *SlotAt(index).Value;
     }
     const T& At(std::uint32_t index) const {
         assert(IsAlive(index) && "SlotPool::At on a free slot");
-        return *_slots[index].Value;
+        return *SlotAt(index).Value;
     }
-    bool IsAlive(std::uint32_t index) const {
-        return index < _slots.size() && _slots[index].Value.has_value();
-    }
+    bool IsAlive(std::uint32_t index) const { return index < _size && SlotAt(index).Value.has_value(); }
     // The handle of the value now in a live slot.
-    H HandleOf(std::uint32_t index) const { return H{index, _slots[index].Generation}; }
+    H HandleOf(std::uint32_t index) const {
+        assert(IsAlive(index) && "SlotPool::HandleOf on a free slot");
+        return H{index, SlotAt(index).Generation};
+    }
 
     int Count() const { return _count; }
-    // Number of slots ever made; indices of live values are below it.
-    std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(_slots.size()); }
-    void Reserve(std::size_t slots) { _slots.reserve(slots); }
+    // Number of slots ever used; indices of live values are below it.
+    std::uint32_t SlotCount() const { return _size; }
+    void Reserve(std::size_t slots) {
+        while (Capacity() < slots) {
+            _blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+        }
+    }
 
     // Calls f(handle, value) for every live value in slot order. f may remove values (its own or
     // others) but must not add any.
     template <typename F>
     void ForEach(F&& f) {
-        for (std::uint32_t i = 0; i < _slots.size(); ++i) {
-            if (_slots[i].Value) {
-                f(H{i, _slots[i].Generation}, *_slots[i].Value);
+        for (std::uint32_t i = 0; i < _size; ++i) {
+            Slot& slot = SlotAt(i);
+            if (slot.Value) {
+                f(H{i, slot.Generation}, *slot.Value);
             }
         }
     }
     template <typename F>
     void ForEach(F&& f) const {
-        for (std::uint32_t i = 0; i < _slots.size(); ++i) {
-            if (_slots[i].Value) {
-                f(H{i, _slots[i].Generation}, *_slots[i].Value);
+        for (std::uint32_t i = 0; i < _size; ++i) {
+            const Slot& slot = SlotAt(i);
+            if (slot.Value) {
+                f(H{i, slot.Generation}, *slot.Value);
             }
         }
     }
 
 private:
     static constexpr std::uint32_t NoSlot = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint32_t BlockShift = 6;
+    static constexpr std::uint32_t BlockSize = 1u << BlockShift;
 
     struct Slot {
         std::optional<T> Value;
         std::uint32_t Generation = 1;
         std::uint32_t NextFree = NoSlot;
     };
-    std::vector<Slot> _slots;
+
+    Slot& SlotAt(std::uint32_t index) { return _blocks[index >> BlockShift][index & (BlockSize - 1)]; }
+    const Slot& SlotAt(std::uint32_t index) const {
+        return _blocks[index >> BlockShift][index & (BlockSize - 1)];
+    }
+    std::size_t Capacity() const { return _blocks.size() * BlockSize; }
+
+    std::vector<std::unique_ptr<Slot[]>> _blocks;
+    std::uint32_t _size = 0;
     std::uint32_t _freeHead = NoSlot;
     int _count = 0;
 };

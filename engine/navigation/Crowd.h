@@ -2,22 +2,16 @@
 // Agents walking on a navigation mesh as one Detour crowd, so they steer around each other.
 // Update(dt) moves them; the owner copies Position()/Rotation() to its transforms afterwards.
 // Agent handles read as invalid once destroyed; calls on them are ignored.
+#include "engine/core/Handle.h"
 #include "engine/navigation/NavMesh.h"
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
-#include <limits>
 #include <memory>
 
 namespace Engine::Navigation {
 
-struct AgentHandle {
-    static constexpr std::uint32_t NoIndex = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t Index = NoIndex;
-    std::uint32_t Generation = 0;
-    bool IsNull() const { return Index == NoIndex; }
-    friend bool operator==(AgentHandle, AgentHandle) = default;
-};
+using AgentHandle = Engine::Handle<struct AgentTag>;
 
 struct AgentDef {
     glm::vec3 Position{0.0f};

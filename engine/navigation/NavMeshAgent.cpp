@@ -72,7 +72,7 @@ void NavMeshAgent::BeforeCrowdStep(Crowd& crowd) {
         def.Height = _height;
         _handle = crowd.CreateAgent(def);
         _epoch = NavigationScene::MeshEpoch();
-        if (_handle.IsNull()) {
+        if (_handle.IsNone()) {
             return; // the crowd logged that it is full
         }
         if (_hasDestination) {

@@ -94,7 +94,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodySlot& body) {
         const BodySlot* a = Bodies.Get(slot.BodyA);
         const BodySlot* b = Bodies.Get(slot.BodyB);
         const bool bothIn =
-            (a != nullptr && a->InWorld) && (slot.BodyB.IsNull() || (b != nullptr && b->InWorld));
+            (a != nullptr && a->InWorld) && (slot.BodyB.IsNone() || (b != nullptr && b->InWorld));
         if (!slot.InWorld && bothIn) {
             World->addConstraint(slot.Constraint.get(), !slot.CollideConnected);
             slot.InWorld = true;

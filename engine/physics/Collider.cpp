@@ -13,7 +13,7 @@ Collider::~Collider() {
 }
 
 void Collider::Release() {
-    if (!_handle.IsNull()) {
+    if (!_handle.IsNone()) {
         PhysicsScene::World().DestroyCollider(_handle);
         _handle = {};
     }
@@ -57,7 +57,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (!_handle.IsNull()) {
+    if (!_handle.IsNone()) {
         PhysicsScene::World().SetColliderEnabled(_handle, false);
     }
     _pushedEnabled = false;

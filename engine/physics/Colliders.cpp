@@ -63,7 +63,7 @@ const char* CheckDef(const ColliderDef& def) {
         }
         break;
     case ColliderShape::TriangleMesh:
-        if (!def.Body.IsNull()) {
+        if (!def.Body.IsNone()) {
             return "a triangle mesh collider must be static (no body)";
         }
         if (def.Indices.empty() || def.Indices.size() % 3 != 0) {
@@ -197,7 +197,7 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDef& def) {
         Log::Error("Physics: collider not created: {}", problem);
         return {};
     }
-    if (!def.Body.IsNull() && impl.Bodies.Get(def.Body) == nullptr) {
+    if (!def.Body.IsNone() && impl.Bodies.Get(def.Body) == nullptr) {
         Log::Error("Physics: collider not created: its body no longer exists");
         return {};
     }
@@ -257,7 +257,7 @@ void PhysicsWorld::SetColliderEnabled(ColliderHandle handle, bool enabled) {
     if (!enabled) {
         impl.ForgetPairsOf(handle);
     }
-    if (!c->Body.IsNull() && !c->IsTrigger) {
+    if (!c->Body.IsNone() && !c->IsTrigger) {
         impl.RebuildBodyShape(c->Body.Index);
     } else {
         impl.SyncColliderObject(handle.Index);

@@ -42,8 +42,8 @@ void PhysicsWorld::Impl::GatherPairs() {
             }
             const std::uint32_t collider0 = ColliderOf(object0, point.m_index0);
             const std::uint32_t collider1 = ColliderOf(object1, point.m_index1);
-            if (collider0 == ColliderHandle::NoIndex || collider1 == ColliderHandle::NoIndex ||
-                !Colliders.IsAlive(collider0) || !Colliders.IsAlive(collider1)) {
+            if (collider0 == NoSlotIndex || collider1 == NoSlotIndex || !Colliders.IsAlive(collider0) ||
+                !Colliders.IsAlive(collider1)) {
                 continue;
             }
             TouchingPair pair;

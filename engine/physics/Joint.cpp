@@ -10,7 +10,7 @@ Joint::~Joint() {
 }
 
 void Joint::Release() {
-    if (!_handle.IsNull()) {
+    if (!_handle.IsNone()) {
         PhysicsScene::World().DestroyJoint(_handle);
         _handle = {};
     }

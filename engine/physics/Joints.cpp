@@ -42,7 +42,7 @@ JointHandle PhysicsWorld::CreateJoint(const JointDef& def) {
     Impl& impl = *_impl;
     BodySlot* a = impl.Bodies.Get(def.BodyA);
     BodySlot* b = impl.Bodies.Get(def.BodyB);
-    if (a == nullptr || (!def.BodyB.IsNull() && b == nullptr) || def.BodyA == def.BodyB) {
+    if (a == nullptr || (!def.BodyB.IsNone() && b == nullptr) || def.BodyA == def.BodyB) {
         Log::Error(
             "Physics: joint not created: it needs a live body A and either no body B or another live one");
         return {};

@@ -225,7 +225,7 @@ struct PhysicsSceneInternals {
             def.User = PhysicsScene::UserOf(c);
             def.Body = body;
             c._handle = world.CreateCollider(def);
-            c._refused = c._handle.IsNull();
+            c._refused = c._handle.IsNone();
             if (c._refused) {
                 Log::Error("{} ({}): the collider's shape was refused; fix its fields", c.TypeName(),
                            c.Name());
@@ -404,12 +404,12 @@ Collider* PhysicsScene::FindCollider(UserId user) {
 
 UserId PhysicsScene::UserOf(const Collider& collider) {
     const ObjectId id = collider.Id();
-    return (static_cast<UserId>(id.Slot) << 32) | id.Generation;
+    return (static_cast<UserId>(id.Index) << 32) | id.Generation;
 }
 
 void PhysicsScene::Register(Collider& collider) {
     PhysicsSceneInternals::AddTo(S().Colliders, collider);
-    const std::uint32_t slot = collider.Id().Slot;
+    const std::uint32_t slot = collider.Id().Index;
     auto& bySlot = S().BySlot;
     if (slot >= bySlot.size()) {
         bySlot.resize(slot + 1, nullptr);
@@ -418,7 +418,7 @@ void PhysicsScene::Register(Collider& collider) {
 }
 void PhysicsScene::Unregister(Collider& collider) {
     PhysicsSceneInternals::RemoveFrom(S().Colliders, collider);
-    const std::uint32_t slot = collider.Id().Slot;
+    const std::uint32_t slot = collider.Id().Index;
     auto& bySlot = S().BySlot;
     if (slot < bySlot.size() && bySlot[slot] == &collider) {
         bySlot[slot] = nullptr;

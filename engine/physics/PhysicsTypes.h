@@ -1,6 +1,8 @@
 #pragma once
 // Value types shared by the physics API: handles, layer masks, force modes and the plain records
 // that queries and the step hand back. No Bullet type appears here.
+#include "engine/core/Handle.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -8,21 +10,14 @@
 
 namespace Engine::Physics {
 
-// A slot index plus the generation the slot had when the object was made. Once the object is
-// destroyed its slot's generation moves on, so every old handle reads as invalid.
-template <typename Tag>
-struct Handle {
-    static constexpr std::uint32_t NoIndex = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t Index = NoIndex;
-    std::uint32_t Generation = 0;
+// Value handles to what the physics world owns (see engine/core/Handle.h): none by default,
+// invalid once their object is destroyed.
+using BodyHandle = Engine::Handle<struct BodyTag>;
+using ColliderHandle = Engine::Handle<struct ColliderTag>;
+using JointHandle = Engine::Handle<struct JointTag>;
 
-    bool IsNull() const { return Index == NoIndex; }
-    friend bool operator==(Handle, Handle) = default;
-};
-
-using BodyHandle = Handle<struct BodyTag>;
-using ColliderHandle = Handle<struct ColliderTag>;
-using JointHandle = Handle<struct JointTag>;
+// A raw slot index that names no body or collider (what Bullet objects without one carry).
+inline constexpr std::uint32_t NoSlotIndex = std::numeric_limits<std::uint32_t>::max();
 
 // Opaque value the owner of a collider stores with it (the component layer keeps a scene-object
 // handle there). Physics never reads it; every hit, overlap and event record carries it back.

@@ -28,7 +28,7 @@ public:
             return false;
         }
         const std::uint32_t ownerA = _world.OwnerBodyOf(a);
-        return ownerA == BodyHandle::NoIndex || ownerA != _world.OwnerBodyOf(b);
+        return ownerA == NoSlotIndex || ownerA != _world.OwnerBodyOf(b);
     }
 
 private:
@@ -84,14 +84,14 @@ std::uint32_t PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, in
             // Some narrow-phase paths don't name the child; a single child is unambiguous.
             return compound.getNumChildShapes() == 1
                        ? static_cast<std::uint32_t>(compound.getChildShape(0)->getUserIndex())
-                       : ColliderHandle::NoIndex;
+                       : NoSlotIndex;
         }
         return static_cast<std::uint32_t>(compound.getChildShape(childIndex)->getUserIndex());
     }
     case ObjectKind::None:
         break;
     }
-    return ColliderHandle::NoIndex;
+    return NoSlotIndex;
 }
 
 std::uint32_t PhysicsWorld::Impl::OwnerBodyOf(const btCollisionObject* object) const {
@@ -99,12 +99,14 @@ std::uint32_t PhysicsWorld::Impl::OwnerBodyOf(const btCollisionObject* object) c
     switch (static_cast<ObjectKind>(object->getUserIndex2())) {
     case ObjectKind::Body:
         return index;
-    case ObjectKind::Collider:
-        return Colliders.At(index).Body.Index;
+    case ObjectKind::Collider: {
+        const BodyHandle body = Colliders.At(index).Body;
+        return body.IsNone() ? NoSlotIndex : body.Index;
+    }
     case ObjectKind::None:
         break;
     }
-    return BodyHandle::NoIndex;
+    return NoSlotIndex;
 }
 
 bool PhysicsWorld::Impl::PassesQuery(std::uint32_t colliderIndex, LayerMask mask,

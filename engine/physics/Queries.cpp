@@ -58,9 +58,8 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
     std::uint32_t Accept(const btCollisionWorld::LocalRayResult& result) const {
         const std::uint32_t collider =
             World.ColliderOf(result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
-        return collider != ColliderHandle::NoIndex && World.PassesQuery(collider, Mask, Triggers)
-                   ? collider
-                   : ColliderHandle::NoIndex;
+        return collider != NoSlotIndex && World.PassesQuery(collider, Mask, Triggers) ? collider
+                                                                                      : NoSlotIndex;
     }
 
     static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
@@ -79,7 +78,7 @@ struct ClosestRay final : FilteredRay {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const std::uint32_t collider = Accept(result);
-        if (collider == ColliderHandle::NoIndex) {
+        if (collider == NoSlotIndex) {
             return m_closestHitFraction;
         }
         m_closestHitFraction = result.m_hitFraction;
@@ -89,7 +88,7 @@ struct ClosestRay final : FilteredRay {
         return result.m_hitFraction;
     }
 
-    std::uint32_t Collider = ColliderHandle::NoIndex;
+    std::uint32_t Collider = NoSlotIndex;
     btVector3 Normal{0, 0, 0};
 };
 
@@ -100,7 +99,7 @@ struct AllRays final : FilteredRay {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const std::uint32_t collider = Accept(result);
-        if (collider == ColliderHandle::NoIndex) {
+        if (collider == NoSlotIndex) {
             return m_closestHitFraction;
         }
         const float distance = result.m_hitFraction * MaxDistance;
@@ -159,7 +158,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const std::uint32_t collider =
             World.ColliderOf(result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (collider == ColliderHandle::NoIndex || !World.PassesQuery(collider, Mask, Triggers)) {
+        if (collider == NoSlotIndex || !World.PassesQuery(collider, Mask, Triggers)) {
             return m_closestHitFraction;
         }
         m_closestHitFraction = result.m_hitFraction;
@@ -174,7 +173,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld::Impl& World;
     LayerMask Mask;
     TriggerQuery Triggers;
-    std::uint32_t Collider = ColliderHandle::NoIndex;
+    std::uint32_t Collider = NoSlotIndex;
     btVector3 Point{0, 0, 0};
     btVector3 Normal{0, 0, 0};
 };
@@ -332,7 +331,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     }
     ClosestRay callback(*_impl, mask, triggers);
     _impl->World->rayTest(ToBt(origin), ToBt(origin + unit * maxDistance), callback);
-    if (callback.Collider == ColliderHandle::NoIndex) {
+    if (callback.Collider == NoSlotIndex) {
         return false;
     }
     hit = {};
@@ -371,7 +370,7 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * maxDistance));
     ClosestSweep callback(*_impl, mask, triggers);
     _impl->World->convexSweepTest(&sphere, from, to, callback);
-    if (callback.Collider == ColliderHandle::NoIndex) {
+    if (callback.Collider == NoSlotIndex) {
         return false;
     }
     const ColliderSlot& c = _impl->Colliders.At(callback.Collider);

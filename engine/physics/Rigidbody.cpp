@@ -16,7 +16,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Release() {
-    if (!_handle.IsNull()) {
+    if (!_handle.IsNone()) {
         // Takes the attached colliders and joints with it; their components rebuild if they live on.
         PhysicsScene::World().DestroyBody(_handle);
         _handle = {};

@@ -127,9 +127,9 @@ struct PhysicsWorld::Impl {
     // Joints.
     void DestroyJointAt(std::uint32_t jointIndex);
 
-    // Which collider a Bullet object and compound child index stand for; NoIndex when none.
+    // Which collider a Bullet object and compound child index stand for; NoSlotIndex when none.
     std::uint32_t ColliderOf(const btCollisionObject* object, int childIndex) const;
-    // The body index an object belongs to (its own or its collider's); NoIndex when static.
+    // The body index an object belongs to (its own or its collider's); NoSlotIndex when static.
     std::uint32_t OwnerBodyOf(const btCollisionObject* object) const;
     bool PassesQuery(std::uint32_t colliderIndex, LayerMask mask, TriggerQuery triggers) const;
 

@@ -12,7 +12,7 @@ namespace {
 
 struct IdHash {
     std::size_t operator()(Engine::ObjectId id) const {
-        return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(id.Generation) << 32) | id.Slot);
+        return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(id.Generation) << 32) | id.Index);
     }
 };
 

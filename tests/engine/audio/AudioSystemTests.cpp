@@ -144,10 +144,10 @@ TEST(SilentAudioLimits, RunningOutOfSourcesReturnsNullHandlesAndWarnsOnce) {
     AudioSystemDef def;
     def.MaxSources = 2;
     AudioSystem audio(def);
-    EXPECT_FALSE(audio.CreateSource().IsNull());
-    EXPECT_FALSE(audio.CreateSource().IsNull());
-    EXPECT_TRUE(audio.CreateSource().IsNull());
-    EXPECT_TRUE(audio.CreateSource().IsNull());
+    EXPECT_FALSE(audio.CreateSource().IsNone());
+    EXPECT_FALSE(audio.CreateSource().IsNone());
+    EXPECT_TRUE(audio.CreateSource().IsNone());
+    EXPECT_TRUE(audio.CreateSource().IsNone());
     EXPECT_EQ(TestLog::Capture().Count(Engine::LogLevel::Warning), 1);
     EXPECT_EQ(audio.SourcesInUse(), 2);
 }
@@ -283,7 +283,7 @@ TEST_F(ClipFiles, UnloadStopsItsSourcesAndInvalidatesTheHandle) {
     audio.UnloadClip(clip);
     EXPECT_FALSE(audio.IsValid(clip));
     EXPECT_FALSE(audio.IsPlaying(source));
-    EXPECT_TRUE(audio.Clip(source).IsNull());
+    EXPECT_TRUE(audio.Clip(source).IsNone());
     EXPECT_EQ(audio.Info(clip).SampleCount, 0);
     // Its name can be loaded again, under a new handle.
     const ClipHandle again = audio.CreateClip("gone", Tone(10), 1, 1000).Clip;

@@ -32,7 +32,8 @@ TEST(IdentitySet, KeepsInsertionOrderAndRejectsDuplicates) {
     EXPECT_EQ(set.Count(), 2u);
 }
 
-// Random adds and removes against std::set as the reference; covers probe-chain repair on removal.
+// Random adds, removes and clears against std::set as the reference; covers probe-chain repair on
+// removal and a clear that leaves no stale index slot behind (sparse and full).
 TEST(IdentitySet, MatchesReferenceUnderRandomChurn) {
     std::vector<Item> items(500);
     Engine::IdentitySet<Item, int> set;
@@ -48,9 +49,39 @@ TEST(IdentitySet, MatchesReferenceUnderRandomChurn) {
         if (step % 97 == 0) {
             set.Compact();
         }
+        if (step % 1499 == 0) {
+            set.Clear();
+            reference.clear();
+        }
     }
     EXPECT_EQ(set.Count(), reference.size());
     for (const Item& item : items) {
         EXPECT_EQ(set.Contains(&item), reference.count(&item) == 1);
+    }
+}
+
+// A clear of a few keys left in a large index wipes only their slots; one of many wipes it all.
+// Either way no key is found afterwards and the set takes the same keys again.
+TEST(IdentitySet, ClearForgetsEveryKeyWhateverItsSize) {
+    struct Case {
+        int Fill;
+        int Keep;
+    };
+    for (const Case c : {Case{400, 3}, Case{400, 400}, Case{40, 39}}) {
+        std::vector<Item> items(static_cast<std::size_t>(c.Fill));
+        Engine::IdentitySet<Item, int> set;
+        for (int round = 0; round < 2; ++round) {
+            for (Item& item : items) {
+                set.Add(&item, 0);
+            }
+            for (int i = c.Keep; i < c.Fill; ++i) {
+                set.Remove(&items[static_cast<std::size_t>(i)]);
+            }
+            set.Clear();
+            EXPECT_EQ(set.Count(), 0u);
+            for (const Item& item : items) {
+                EXPECT_FALSE(set.Contains(&item)) << c.Fill << "/" << c.Keep;
+            }
+        }
     }
 }

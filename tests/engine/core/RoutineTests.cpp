@@ -108,7 +108,7 @@ TEST_F(RoutineTest, StoppedByHandleAndRefusedOnInactiveObject) {
     EXPECT_EQ(counter, 1);
     owner->SetActive(false);
     RoutineHandle refused = host->StartRoutine(EveryFrame(&counter));
-    EXPECT_FALSE(refused.IsValid());
+    EXPECT_TRUE(refused.IsNone());
     EXPECT_TRUE(TestLog::Capture().Contains(LogLevel::Warning, "Routine couldn't be started"));
 }
 

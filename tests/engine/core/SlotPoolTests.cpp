@@ -3,29 +3,18 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 #include <random>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
-// The two handle conventions the engine uses: "none" as generation 0, or as an out-of-range index.
-struct Handle {
-    std::uint32_t Index = 0;
-    std::uint32_t Generation = 0;
-    friend bool operator==(Handle, Handle) = default;
-    friend bool operator<(Handle a, Handle b) {
-        return std::tie(a.Index, a.Generation) < std::tie(b.Index, b.Generation);
-    }
-};
-struct NullableHandle {
-    static constexpr std::uint32_t NoIndex = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t Index = NoIndex;
-    std::uint32_t Generation = 0;
-};
+using Handle = Engine::Handle<struct TestTag>;
+
+bool operator<(Handle a, Handle b) {
+    return a.Packed() < b.Packed();
+}
 
 using Pool = Engine::SlotPool<int, Handle>;
 
@@ -66,19 +55,17 @@ TEST(SlotPool, RemovedHandlesGoStaleAndTheirSlotsAreReusedNewestFirst) {
     EXPECT_EQ(pool.SlotCount(), 3u);
 }
 
-TEST(SlotPool, DefaultHandleOfEitherConventionNeverResolves) {
-    Engine::SlotPool<int, NullableHandle> pool;
-    EXPECT_EQ(pool.Get(NullableHandle{}), nullptr);
-    const NullableHandle h = pool.Add(1);
-    EXPECT_EQ(pool.Get(NullableHandle{}), nullptr);
-    EXPECT_FALSE(pool.Remove(NullableHandle{}));
-    EXPECT_FALSE(pool.Remove(NullableHandle{h.Index, 0}));
+TEST(SlotPool, DefaultHandleNeverResolves) {
+    Pool pool;
+    EXPECT_EQ(pool.Get(Handle{}), nullptr);
+    const Handle h = pool.Add(1);
+    EXPECT_EQ(h.Index, 0u); // the default handle's index names a live slot, yet must not reach it
+    EXPECT_TRUE(Handle{}.IsNone());
+    EXPECT_FALSE(h.IsNone());
+    EXPECT_EQ(pool.Get(Handle{}), nullptr);
+    EXPECT_FALSE(pool.Remove(Handle{}));
     EXPECT_EQ(*pool.Get(h), 1);
-
-    Pool zeroPool;
-    zeroPool.Add(1);
-    EXPECT_EQ(zeroPool.Get(Handle{}), nullptr);
-    EXPECT_FALSE(zeroPool.Remove(Handle{}));
+    EXPECT_EQ(Handle::FromPacked(h.Packed()), h);
 }
 
 // Random churn against a map as reference: every handle ever issued must resolve exactly while its
@@ -142,37 +129,28 @@ TEST(SlotPool, DestroysValuesOnRemoveAndWithThePool) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
-// Below the most the pool has held, adds reuse slots in place, so earlier pointers stay put.
-TEST(SlotPool, PointersSurviveChurnOnceGrownOrReserved) {
+// Values never move: a pointer stays put while the pool grows many times over and other slots churn,
+// so a value may add to its own pool from inside its own code.
+TEST(SlotPool, PointersStayValidUntilTheirValueIsRemoved) {
     for (const bool reserve : {false, true}) {
-        SCOPED_TRACE(reserve ? "reserved" : "grown");
+        SCOPED_TRACE(reserve ? "reserved" : "growing");
         Pool pool;
-        std::vector<Handle> handles;
         if (reserve) {
             pool.Reserve(64);
-        } else {
-            for (int i = 0; i < 64; ++i) {
-                handles.push_back(pool.Add(i));
-            }
-            for (int i = 0; i < 63; ++i) {
-                pool.Remove(handles[static_cast<std::size_t>(i)]);
-            }
-            handles.erase(handles.begin(), handles.end() - 1);
         }
         const Handle anchor = pool.Add(-1);
         const int* pointer = pool.Get(anchor);
+        std::vector<Handle> batch;
         for (int round = 0; round < 10; ++round) {
-            std::vector<Handle> batch;
-            for (int i = 0; i < 62; ++i) {
+            for (int i = 0; i < 100; ++i) {
                 batch.push_back(pool.Add(i));
             }
-            for (const Handle h : batch) {
-                pool.Remove(h);
+            for (std::size_t i = 0; i < batch.size(); i += 2) {
+                pool.Remove(batch[i]);
             }
         }
         EXPECT_EQ(pool.Get(anchor), pointer);
         EXPECT_EQ(*pointer, -1);
-        EXPECT_EQ(pool.SlotCount(), reserve ? 63u : 64u);
     }
 }
 

@@ -142,9 +142,9 @@ TEST_F(NavigationTest, FullCrowdAndDestroyedAgentsAreHandled) {
         AgentDef def;
         def.Position = {-8.0f + 2.0f * static_cast<float>(i), 0, -8};
         agents.push_back(Agents->CreateAgent(def));
-        ASSERT_FALSE(agents.back().IsNull());
+        ASSERT_FALSE(agents.back().IsNone());
     }
-    EXPECT_TRUE(Agents->CreateAgent({}).IsNull());
+    EXPECT_TRUE(Agents->CreateAgent({}).IsNone());
     EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
     Agents->DestroyAgent(agents[3]);
     EXPECT_FALSE(Agents->IsValid(agents[3]));

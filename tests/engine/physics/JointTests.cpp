@@ -59,7 +59,7 @@ TEST_F(PhysicsTest, HingeLimitsHoldAndDestroyingABodyEndsItsJoints) {
     Steps(2);
 
     JointDef orphan;
-    EXPECT_TRUE(World.CreateJoint(orphan).IsNull());
+    EXPECT_TRUE(World.CreateJoint(orphan).IsNone());
     EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
 }
 

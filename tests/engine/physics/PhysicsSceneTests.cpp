@@ -337,7 +337,7 @@ TEST_F(PhysicsSceneTest, ReparentingDeactivatingAndDestroyingKeepTheWorldInSync)
     part->GetTransform().SetParent(nullptr);
     part->GetTransform().SetPosition({7, 0, 0});
     FixedSteps(1);
-    EXPECT_TRUE(PhysWorld().ColliderBody(box->Handle()).IsNull());
+    EXPECT_TRUE(PhysWorld().ColliderBody(box->Handle()).IsNone());
     ColliderHit hit;
     EXPECT_TRUE(Raycast({7, 10, 0}, {0, -1, 0}, 20.0f, hit));
     EXPECT_EQ(hit.HitCollider, box);

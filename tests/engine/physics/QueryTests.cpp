@@ -22,7 +22,7 @@ TEST_F(PhysicsTest, RaycastReportsClosestHitWithExactFloorNormal) {
     EXPECT_EQ(hit.Normal, glm::vec3(0, 1, 0)); // exactly up, not nearly
     EXPECT_FLOAT_EQ(hit.Distance, 5.0f);
     EXPECT_EQ(hit.Point, glm::vec3(3, 0, 0));
-    EXPECT_TRUE(hit.Body.IsNull());
+    EXPECT_TRUE(hit.Body.IsNone());
 
     ASSERT_TRUE(World.Raycast({0, 5, 0}, Down, 100, hit));
     EXPECT_EQ(hit.User, 2u);
@@ -72,7 +72,7 @@ TEST_F(PhysicsTest, MeshColliderIsHitOnceByRaycastAll) {
     mesh.Indices = indices;
     mesh.Placement.Position = {0, 0, 5};
     mesh.User = 7;
-    ASSERT_FALSE(World.CreateCollider(mesh).IsNull());
+    ASSERT_FALSE(World.CreateCollider(mesh).IsNone());
     std::array<RaycastHit, 4> hits{};
     ASSERT_EQ(World.RaycastAll({0, -0.2f, 0}, Forward, 100, hits), 1);
     EXPECT_EQ(hits[0].User, 7u);
@@ -199,14 +199,14 @@ TEST_F(PhysicsTest, BadColliderDataIsRefusedWithAnError) {
     mesh.Shape = ColliderShape::TriangleMesh;
     mesh.Vertices = vertices;
     mesh.Indices = badIndices;
-    EXPECT_TRUE(World.CreateCollider(mesh).IsNull());
+    EXPECT_TRUE(World.CreateCollider(mesh).IsNone());
     ColliderDef onBody = mesh;
     const std::vector<std::uint32_t> goodIndices{0, 1, 2};
     onBody.Indices = goodIndices;
     onBody.Body = Crate({0, 5, 0}, 1);
-    EXPECT_TRUE(World.CreateCollider(onBody).IsNull());
+    EXPECT_TRUE(World.CreateCollider(onBody).IsNone());
     ColliderDef badLayer;
     badLayer.Layer = 32;
-    EXPECT_TRUE(World.CreateCollider(badLayer).IsNull());
+    EXPECT_TRUE(World.CreateCollider(badLayer).IsNone());
     EXPECT_EQ(TestLog::TakeErrors().size(), 3u);
 }

@@ -42,7 +42,7 @@ TEST_P(ClipChoice, ChoosesOnlyAllowedClipsAndReportsTheIndex) {
     for (int i = 0; i < 200; ++i) {
         returned.insert(ae->Setup(*source, c.NonRepeatIndex));
         const Engine::Audio::ClipHandle clip = source->Clip();
-        played.insert(clip.IsNull() ? "" : std::string(Engine::Audio::AudioScene::System().Name(clip)));
+        played.insert(clip.IsNone() ? "" : std::string(Engine::Audio::AudioScene::System().Name(clip)));
     }
     EXPECT_EQ(returned, c.Returned);
     EXPECT_EQ(played, c.Clips);
@@ -141,7 +141,7 @@ TEST_F(AudioEventTest, EventWithoutClipsFinishesAtOnce) {
     LoadPoolerScene(0.1f);
     AudioObject* object = AudioEventExt::PoolPlay(Event("Empty", R"("Clips": [])"));
     ASSERT_NE(object, nullptr);
-    EXPECT_TRUE(object->MimicSource()->Clip().IsNull());
+    EXPECT_TRUE(object->MimicSource()->Clip().IsNone());
     TestHarness::Step(2);
     EXPECT_FALSE(object->UpdateRunning);
     TestHarness::StepSeconds(0.15f);

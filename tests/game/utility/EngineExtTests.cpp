@@ -200,7 +200,7 @@ TEST_F(EngineExtTests, StopEndsTheRoutineAndClearsTheHandle) {
     Stop(handle, gauge);
     TestHarness::Step(2);
     EXPECT_EQ(ticks, before);
-    EXPECT_FALSE(handle.IsValid());
+    EXPECT_TRUE(handle.IsNone());
     Stop(handle, nullptr); // nothing to stop on
 }
 
