@@ -9,6 +9,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/core/Weak.h"
 #include "engine/data/Asset.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/Node.h"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -25,12 +27,6 @@
 #include <vector>
 
 namespace Engine::Data {
-
-// Specialise to give an enum's names, in value order from 0: names read as strings in data.
-template <typename E>
-struct EnumNames {
-    static constexpr std::array<std::string_view, 0> Names{};
-};
 
 // Loads (once) and returns the asset at `path`, or null with ctx.Fail called.
 const Asset* LoadAssetForField(const std::string& path, const std::type_info& expected, LoadContext& ctx);
@@ -279,17 +275,45 @@ void FieldCodec<std::vector<T>>::Copy(std::vector<T>& dst, const std::vector<T>&
 // Records with `template <class B> static void Describe(B& b)` read as nested objects.
 template <typename T>
 class RecordBuilder;
+struct FieldInfo;
 
 template <typename T>
 concept Describable = requires(RecordBuilder<T>& b) {
     T::Describe(b);
 };
 
+// A record's fields, described once (defined with the registry, which every Describe user includes).
+template <typename T>
+const std::vector<FieldInfo>& RecordFields();
+
+// Reads an object node's members into the fields; unknown members are errors.
+bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx,
+                std::initializer_list<std::string_view> reserved = {});
+void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& clone);
+
 template <typename T>
 requires Describable<T>
 struct FieldCodec<T> {
-    static bool Read(const Node& n, T& out, LoadContext& ctx);
-    static void Copy(T& dst, const T& src, const CloneContext& clone);
+    static bool Read(const Node& n, T& out, LoadContext& ctx) {
+        if (!ExpectKind(n, Node::Kind::Object, ctx)) {
+            return false;
+        }
+        const std::string outer = ctx.Field;
+        const bool ok = ReadFields(RecordFields<T>(), &out, n, ctx);
+        ctx.Field = outer;
+        // A record may check its values as a whole: `bool Validate(std::string& error) const`.
+        if constexpr (requires(const T& t, std::string& e) { t.Validate(e); }) {
+            std::string problem;
+            if (ok && !out.Validate(problem)) {
+                return ctx.Fail(problem);
+            }
+        }
+        return ok;
+    }
+    static void Copy(T& dst, const T& src, const CloneContext& clone) {
+        dst = src;
+        CopyFields(RecordFields<T>(), &dst, &src, clone);
+    }
 };
 
 } // namespace Engine::Data

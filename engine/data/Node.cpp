@@ -24,9 +24,9 @@ struct Builder : nlohmann::json_sax<nlohmann::json> {
             parent.Items.emplace_back();
             return parent.Items.back();
         }
-        parent.Members.emplace_back(std::move(Keys.back()), Node{});
+        parent.Members.push_back({std::move(Keys.back()), Node{}});
         Keys.pop_back();
-        return parent.Members.back().second;
+        return parent.Members.back().Value;
     }
     bool Scalar(Node n) {
         Place() = std::move(n);

@@ -4,34 +4,43 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace Engine::Data {
 
 struct Node {
+    struct Member;
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind Type = Kind::Null;
     bool Bool = false;
     double Number = 0.0;
     bool IsInteger = false;
     std::string String;
-    std::vector<Node> Items;                           // Array
-    std::vector<std::pair<std::string, Node>> Members; // Object, in file order
+    std::vector<Node> Items;     // Array
+    std::vector<Member> Members; // Object, in file order
 
     bool IsNull() const { return Type == Kind::Null; }
     bool IsObject() const { return Type == Kind::Object; }
     bool IsArray() const { return Type == Kind::Array; }
-    const Node* Get(std::string_view key) const {
-        for (const auto& [k, v] : Members) {
-            if (k == key) {
-                return &v;
-            }
-        }
-        return nullptr;
-    }
+    const Node* Get(std::string_view key) const;
     static std::string_view KindName(Kind kind);
 };
+
+// A plain struct, not std::pair: a pair's constraints ask for Node to be complete inside its own
+// definition, which clang refuses.
+struct Node::Member {
+    std::string Key;
+    Node Value;
+};
+
+inline const Node* Node::Get(std::string_view key) const {
+    for (const auto& [k, v] : Members) {
+        if (k == key) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
 
 // Parses JSON text. On failure returns false and a message with the line and column.
 bool ParseJson(std::string_view text, Node& out, std::string& error);

@@ -33,17 +33,22 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& 
         return false;
     }
     const std::string prefix = ctx.Field.empty() ? std::string() : ctx.Field + ".";
-    for (const auto& [name, value] : node.Members) {
-        if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
+    for (const Node::Member& member : node.Members) {
+        if (std::find(reserved.begin(), reserved.end(), member.Key) != reserved.end()) {
             continue;
         }
-        auto it =
-            std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.Name == name; });
-        ctx.Field = prefix + name;
-        if (it == fields.end()) {
+        const FieldInfo* field = nullptr;
+        for (const FieldInfo& f : fields) {
+            if (f.Name == member.Key) {
+                field = &f;
+                break;
+            }
+        }
+        ctx.Field = prefix + member.Key;
+        if (field == nullptr) {
             return ctx.Fail("unknown field");
         }
-        if (!it->Read(object, value, ctx)) {
+        if (!field->ReadInto(object, member.Value, ctx)) {
             return false;
         }
     }
@@ -53,7 +58,7 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& 
 
 void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& clone) {
     for (const FieldInfo& f : fields) {
-        f.Copy(dst, src, clone);
+        f.CopyInto(dst, src, clone);
     }
 }
 

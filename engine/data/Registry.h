@@ -21,7 +21,8 @@
 #include "engine/data/Asset.h"
 #include "engine/data/FieldCodec.h"
 
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,25 +31,55 @@
 
 namespace Engine::Data {
 
+// One configurable field. Reading and copying go through one function per field type (not per
+// field), and one member locator per class and member type: registering a field instantiates no
+// closure or std::function of its own.
 struct FieldInfo {
+    using LocateFn = void* (*)(const FieldInfo& field, void* object);
+    using ReadFn = bool (*)(void* field, const Node& value, LoadContext& ctx);
+    using CopyFn = void (*)(void* dst, const void* src, const CloneContext& clone);
+
     std::string Name;
-    std::function<bool(void* object, const Node& value, LoadContext& ctx)> Read;
-    std::function<void(void* dst, const void* src, const CloneContext& clone)> Copy;
+    LocateFn Locate = nullptr;
+    ReadFn Read = nullptr;
+    CopyFn Copy = nullptr;
+    alignas(std::max_align_t) unsigned char Member[16] = {}; // the member pointer, for Locate
+
+    bool ReadInto(void* object, const Node& value, LoadContext& ctx) const {
+        return Read(Locate(*this, object), value, ctx);
+    }
+    void CopyInto(void* dst, const void* src, const CloneContext& clone) const {
+        Copy(Locate(*this, dst), Locate(*this, const_cast<void*>(src)), clone);
+    }
 };
+
+template <typename M>
+bool ReadFieldAs(void* field, const Node& value, LoadContext& ctx) {
+    return FieldCodec<M>::Read(value, *static_cast<M*>(field), ctx);
+}
+template <typename M>
+void CopyFieldAs(void* dst, const void* src, const CloneContext& clone) {
+    CopyField(*static_cast<M*>(dst), *static_cast<const M*>(src), clone);
+}
+template <typename T, typename C, typename M>
+void* LocateMember(const FieldInfo& field, void* object) {
+    M C::*member;
+    std::memcpy(&member, field.Member, sizeof member);
+    return &(static_cast<T*>(object)->*member);
+}
 
 template <typename T>
 class RecordBuilder {
 public:
     template <typename M, typename C>
     requires std::is_base_of_v<C, T> RecordBuilder& Field(std::string name, M C::*member) {
-        Fields.push_back({std::move(name),
-                          [member](void* o, const Node& n, LoadContext& ctx) {
-                              return FieldCodec<M>::Read(n, static_cast<T*>(o)->*member, ctx);
-                          },
-                          [member](void* d, const void* s, const CloneContext& clone) {
-                              CopyField(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member,
-                                        clone);
-                          }});
+        static_assert(sizeof member <= sizeof(FieldInfo::Member));
+        FieldInfo& f = Fields.emplace_back();
+        f.Name = std::move(name);
+        f.Locate = &LocateMember<T, C, M>;
+        f.Read = &ReadFieldAs<M>;
+        f.Copy = &CopyFieldAs<M>;
+        std::memcpy(f.Member, &member, sizeof member);
         return *this;
     }
     std::vector<FieldInfo> Fields;
@@ -63,26 +94,27 @@ std::vector<FieldInfo> DescribeFields() {
     return std::move(builder.Fields);
 }
 
-// Reads an object node's members into the fields; unknown members are errors.
-bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx,
-                std::initializer_list<std::string_view> reserved = {});
-void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& clone);
+template <typename T>
+const std::vector<FieldInfo>& RecordFields() {
+    static const std::vector<FieldInfo> fields = DescribeFields<T>();
+    return fields;
+}
 
 struct ComponentType {
     std::string Name;
     const std::type_info* Type = nullptr;
-    std::function<std::unique_ptr<Component>()> Create;
+    std::unique_ptr<Component> (*Create)() = nullptr;
     // Points a Component* at the registered type's own object, for field access.
-    std::function<void*(Component*)> Cast;
+    void* (*Cast)(Component*) = nullptr;
     std::vector<FieldInfo> Fields;
-    std::function<Result<void>(const Component&)> Validate; // empty when the type has none
+    Result<void> (*Validate)(const Component&) = nullptr; // null when the type has none
 };
 
 struct AssetType {
     std::string Name;
     const std::type_info* Type = nullptr;
-    std::function<std::unique_ptr<Asset>()> Create;
-    std::function<void*(Asset*)> Cast;
+    std::unique_ptr<Asset> (*Create)() = nullptr;
+    void* (*Cast)(Asset*) = nullptr;
     std::vector<FieldInfo> Fields;
 };
 
@@ -93,10 +125,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         ComponentType type{std::move(name),
                            &typeid(T),
-                           [] { return std::make_unique<T>(); },
+                           []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
                            [](Component* c) -> void* { return static_cast<T*>(c); },
                            DescribeFields<T>(),
-                           {}};
+                           nullptr};
         if constexpr (requires(const T& t) {
                           { t.Validate() } -> std::same_as<Result<void>>;
                       }) {
@@ -107,7 +139,8 @@ public:
     template <typename T>
     static void RegisterAsset(std::string name) {
         static_assert(std::is_base_of_v<Asset, T>);
-        Add(AssetType{std::move(name), &typeid(T), [] { return std::make_unique<T>(); },
+        Add(AssetType{std::move(name), &typeid(T),
+                      []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); },
                       [](Asset* a) -> void* { return static_cast<T*>(a); }, DescribeFields<T>()});
     }
 
@@ -120,33 +153,5 @@ private:
     static void Add(ComponentType type);
     static void Add(AssetType type);
 };
-
-template <typename T>
-requires Describable<T>
-bool FieldCodec<T>::Read(const Node& n, T& out, LoadContext& ctx) {
-    static const std::vector<FieldInfo> fields = DescribeFields<T>();
-    if (!ExpectKind(n, Node::Kind::Object, ctx)) {
-        return false;
-    }
-    const std::string outer = ctx.Field;
-    const bool ok = ReadFields(fields, &out, n, ctx);
-    ctx.Field = outer;
-    // A record may check its values as a whole: `bool Validate(std::string& error) const`.
-    if constexpr (requires(const T& t, std::string& e) { t.Validate(e); }) {
-        std::string problem;
-        if (ok && !out.Validate(problem)) {
-            return ctx.Fail(problem);
-        }
-    }
-    return ok;
-}
-
-template <typename T>
-requires Describable<T>
-void FieldCodec<T>::Copy(T& dst, const T& src, const CloneContext& clone) {
-    static const std::vector<FieldInfo> fields = DescribeFields<T>();
-    dst = src;
-    CopyFields(fields, &dst, &src, clone);
-}
 
 } // namespace Engine::Data

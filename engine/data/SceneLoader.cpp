@@ -344,7 +344,8 @@ private:
         }
         Component* component = nullptr;
         for (const auto& c : target->Components()) {
-            if (typeid(*c) == *type->Type) {
+            const Component& candidate = *c;
+            if (typeid(candidate) == *type->Type) {
                 component = c.get();
                 break;
             }
@@ -485,7 +486,8 @@ void CloneTree(const GameObject& src, Transform* parent, Scene& scene, CloneCont
         if (c->IsDestroying()) {
             continue;
         }
-        const ComponentType* type = Registry::FindComponent(typeid(*c));
+        const Component& original = *c;
+        const ComponentType* type = Registry::FindComponent(typeid(original));
         if (type == nullptr) {
             Log::Warning("Instantiate:: {} on '{}' is not a registered component; the clone goes without it",
                          c->TypeName(), src.Name());
@@ -511,7 +513,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     GameObject* root = nullptr;
     CloneTree(original, nullptr, *scene, map, components, root);
     for (auto& [src, dst] : components) {
-        const ComponentType* type = Registry::FindComponent(typeid(*src));
+        const Component& source = *src;
+        const ComponentType* type = Registry::FindComponent(typeid(source));
         CopyFields(type->Fields, type->Cast(dst), type->Cast(const_cast<Component*>(src)), map);
     }
     if (parent != nullptr) {

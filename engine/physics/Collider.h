@@ -4,7 +4,7 @@
 // object's layer. Disabling the component or deactivating the object takes it out of the world;
 // destroying it removes it.
 #include "engine/core/Component.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/data/EnumNames.h"
 #include "engine/physics/Definitions.h"
 #include "engine/physics/PhysicsTypes.h"
 

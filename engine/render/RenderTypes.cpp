@@ -9,6 +9,12 @@
 
 namespace Engine::Data {
 
+// Particle start values: a number (constant) or [min, max] (range).
+template <>
+struct FieldCodec<Render::MinMax> {
+    static bool Read(const Node& n, Render::MinMax& out, LoadContext& ctx);
+};
+
 bool FieldCodec<Render::MinMax>::Read(const Node& n, Render::MinMax& out, LoadContext& ctx) {
     if (n.Type == Node::Kind::Number) {
         float value = 0.0f;

@@ -2,9 +2,8 @@
 // Registers the render components and assets with the data registry:
 //   components "MeshRenderer", "LineRenderer", "ParticleSystem", "Camera", "RenderSettings";
 //   assets "Material" and "Mesh".
-// Also gives the data names of the render enums and reads particle start values as a number
-// (constant) or [min, max] (range).
-#include "engine/data/FieldCodec.h"
+// Also gives the data names of the render enums.
+#include "engine/data/EnumNames.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderScene.h"
@@ -32,11 +31,6 @@ struct EnumNames<Render::EmitterShape> {
 template <>
 struct EnumNames<Render::SimulationSpace> {
     static constexpr std::array<std::string_view, 2> Names{"Local", "World"};
-};
-
-template <>
-struct FieldCodec<Render::MinMax> {
-    static bool Read(const Node& n, Render::MinMax& out, LoadContext& ctx);
 };
 
 } // namespace Engine::Data

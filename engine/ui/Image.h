@@ -1,7 +1,7 @@
 #pragma once
 // A coloured rectangle, plain or showing a region of a texture, optionally filled only in part:
 // horizontally, vertically or radially (a clock hand sweeping from an origin edge).
-#include "engine/data/FieldCodec.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

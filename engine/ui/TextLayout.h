@@ -3,7 +3,7 @@
 // spaces (or inside a word longer than the box), each line aligned on its own, the block aligned
 // vertically. Coordinates are in the box's space with its lower-left corner at the box's (X, Y).
 // Reuses its buffers, so laying out the same texts every frame allocates nothing.
-#include "engine/data/FieldCodec.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/UiTypes.h"
 
 #include <string_view>

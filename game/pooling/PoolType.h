@@ -1,6 +1,6 @@
 #pragma once
 // Which pooler owns a pre-warmed pool. Stored in authored pre-warm lists as 32-bit numbers or names.
-#include "engine/data/FieldCodec.h"
+#include "engine/data/EnumNames.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeName.h"
 #include "engine/data/Asset.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>

@@ -79,8 +79,8 @@ const Node& Reader::Member(const Node& object, std::string_view key, const std::
 
 const Node* OptionalMember(const Node& object, std::string_view key) {
     for (auto it = object.Members.rbegin(); it != object.Members.rend(); ++it) {
-        if (it->first == key) {
-            return &it->second;
+        if (it->Key == key) {
+            return &it->Value;
         }
     }
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // One body of a ragdoll, as authored on the ragdoll controller: which rig bone it follows, its
 // capsule, its mass and the joint that ties it to its parent body.
-#include "engine/data/FieldCodec.h"
+#include "engine/data/EnumNames.h"
 #include "engine/physics/Collider.h"
 
 #include <glm/glm.hpp>
