@@ -13,11 +13,24 @@ endfunction()
 set(SH_TEST_ENVIRONMENT
     "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
 
+# Test sources share one precompiled header, built with sh_test_support (tests/support/Precompiled.h).
+function(sh_test_precompiled_header target)
+  if(NOT SH_TEST_PCH)
+    return()
+  endif()
+  if(target STREQUAL "sh_test_support")
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/Precompiled.h)
+  else()
+    target_precompile_headers(${target} REUSE_FROM sh_test_support)
+  endif()
+endfunction()
+
 # sh_test(NAME SOURCES ... DEPS ...): one test binary per module, registered with CTest.
 function(sh_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE sh_warnings sh_test_support ${T_DEPS})
+  sh_test_precompiled_header(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${SH_TEST_ENVIRONMENT}")
