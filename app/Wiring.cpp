@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/audio/AudioScene.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Application.h"
 #include "engine/data/SceneLoader.h"
@@ -19,6 +20,8 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/PathFollower.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/RegisterTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
@@ -39,10 +42,13 @@ void RegisterTypes() {
     Engine::Navigation::RegisterTypes();
     Engine::Render::RegisterTypes();
     Engine::Animation::RegisterTypes();
-    Engine::Animation::RegisterRagdollTypes();
+    Engine::Ragdoll::RegisterTypes();
     Engine::Spline::RegisterTypes();
     Engine::CameraRig::RegisterTypes();
-    // Game areas (UI also registers the canvas and the tween animation, Audio the audio components).
+    Engine::UI::RegisterTypes();
+    Engine::Tween::RegisterTypes();
+    Engine::Audio::RegisterTypes();
+    // Game areas.
     Utility::RegisterTypes();
     Pooling::RegisterTypes();
     FX::RegisterTypes();

@@ -12,8 +12,8 @@
 namespace Demos {
 
 using Engine::Animation::AnimatorComponent;
-using Engine::Animation::RagdollController;
-using Engine::Animation::RagdollState;
+using Engine::Ragdoll::RagdollController;
+using Engine::Ragdoll::RagdollState;
 
 namespace {
 AnimatorComponent* AnimatorOf(RagdollController& character) {

@@ -26,7 +26,7 @@ private:
     void Start() override;
     Engine::Routine DieLater();
 
-    Engine::Weak<Engine::Animation::RagdollController> _character;
+    Engine::Weak<Engine::Ragdoll::RagdollController> _character;
     bool _moving = false;
     float _dieAfter = -1.0f;
     bool _died = false;
@@ -49,7 +49,7 @@ public:
 private:
     void Update() override;
 
-    std::vector<Engine::Weak<Engine::Animation::RagdollController>> _targets;
+    std::vector<Engine::Weak<Engine::Ragdoll::RagdollController>> _targets;
     float _interval = 1.0f;
     float _unpin = 5.0f;
     float _force = 1500.0f;

@@ -6,6 +6,7 @@
 #include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSystem.h"
@@ -57,9 +59,11 @@ void ResetWorld() {
     Physics::RegisterTypes();
     Navigation::RegisterTypes();
     Animation::RegisterTypes();
-    Animation::RegisterRagdollTypes();
+    Ragdoll::RegisterTypes();
     Render::RegisterTypes();
-    UI::RegisterTypes();
+    Engine::UI::RegisterTypes();
+    Engine::Tween::RegisterTypes();
+    Engine::Audio::RegisterTypes();
     Pooling::RegisterTypes();
     ::Audio::RegisterTypes();
     UpdateSys::UpdateSystem::Reset();
@@ -412,7 +416,7 @@ void CharactersRig::AppendObjects(std::string& objects) const {
 bool CharactersRig::Bind(Scene& scene) {
     for (int i = 0; i < Characters; ++i) {
         GameObject* o = scene.Find(fmt::format("Humanoid{}", i));
-        auto* ragdoll = o != nullptr ? o->GetComponent<Animation::RagdollController>() : nullptr;
+        auto* ragdoll = o != nullptr ? o->GetComponent<Ragdoll::RagdollController>() : nullptr;
         auto* animator = o != nullptr ? o->GetComponentInChildren<Animation::AnimatorComponent>() : nullptr;
         if (ragdoll == nullptr || !ragdoll->IsBuilt() || animator == nullptr) {
             std::fprintf(stderr, "humanoid %d did not build\n", i);
@@ -454,7 +458,7 @@ bool CharactersRig::Bind(Scene& scene) {
 
 void CharactersRig::Frame(int) {
     for (int i = 0; i < Knocked; ++i) {
-        Animation::RagdollController& r = *_ragdolls[static_cast<std::size_t>(i)];
+        Ragdoll::RagdollController& r = *_ragdolls[static_cast<std::size_t>(i)];
         if (r.HasBalance()) {
             r.MuscleHit(2, 5.0f, {0.0f, 0.0f, -1500.0f}, r.Body(2)->Position());
         }
@@ -471,7 +475,7 @@ int CharactersRig::Particles() {
 
 int CharactersRig::OffBalance() const {
     int n = 0;
-    for (const Animation::RagdollController* r : _ragdolls) {
+    for (const Ragdoll::RagdollController* r : _ragdolls) {
         n += r->HasBalance() ? 0 : 1;
     }
     return n;

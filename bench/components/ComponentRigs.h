@@ -31,7 +31,7 @@ class CanvasGroup;
 class Button;
 class EventSystem;
 } // namespace Engine::UI
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 class RagdollController;
 }
 namespace Engine::Render {
@@ -139,7 +139,7 @@ public:
     int OffBalance() const;
 
 private:
-    std::vector<Engine::Animation::RagdollController*> _ragdolls;
+    std::vector<Engine::Ragdoll::RagdollController*> _ragdolls;
     std::vector<Engine::Render::ParticleSystem*> _particles;
 };
 

@@ -28,6 +28,7 @@ namespace {
 
 using namespace Engine;
 using namespace Engine::Animation;
+using namespace Engine::Ragdoll;
 
 constexpr int Characters = 30;
 constexpr int OffBalance = 10;
@@ -42,7 +43,7 @@ struct Crowd {
         Physics::RegisterTypes();
         Animation::RegisterTypes();
         Render::RegisterTypes();
-        RegisterRagdollTypes();
+        Ragdoll::RegisterTypes();
         Physics::PhysicsScene::Install();
         std::string objects =
             R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "_size": [80, 1, 80]}]})";

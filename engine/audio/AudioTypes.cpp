@@ -6,7 +6,7 @@
 
 namespace Engine::Audio {
 
-void RegisterComponents() {
+void RegisterTypes() {
     Data::Registry::RegisterComponent<AudioSource>("AudioSource");
     Data::Registry::RegisterComponent<AudioListener>("AudioListener");
 }

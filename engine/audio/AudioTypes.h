@@ -3,6 +3,6 @@
 namespace Engine::Audio {
 
 // Registers AudioSource and AudioListener with the data registry.
-void RegisterComponents();
+void RegisterTypes();
 
 } // namespace Engine::Audio

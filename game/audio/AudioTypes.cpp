@@ -1,6 +1,5 @@
 #include "game/audio/AudioTypes.h"
 
-#include "engine/audio/AudioTypes.h"
 #include "engine/data/Registry.h"
 #include "game/audio/AudioObject.h"
 #include "game/audio/LoopSoundPlayer.h"
@@ -12,7 +11,6 @@ namespace Audio {
 
 void RegisterTypes() {
     using Engine::Data::Registry;
-    Engine::Audio::RegisterComponents();
     Registry::RegisterAsset<Events::SimpleAudioEvent>("SimpleAudioEvent");
     Registry::RegisterAsset<Sounds::MusicSettings>("MusicSettings");
     Registry::RegisterComponent<AudioObject>("AudioObject");

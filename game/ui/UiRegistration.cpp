@@ -1,8 +1,6 @@
 #include "game/ui/UiRegistration.h"
 
 #include "engine/data/Registry.h"
-#include "engine/tween/TweenAnimation.h"
-#include "engine/ui/RegisterTypes.h"
 #include "game/ui/ABCanvasFader.h"
 #include "game/ui/ABCurveRotatorZ.h"
 #include "game/ui/EventSystemCreator.h"
@@ -18,8 +16,6 @@
 namespace UI {
 
 void RegisterTypes() {
-    Engine::UI::RegisterTypes();
-    Engine::Tween::RegisterTypes();
     using Engine::Data::Registry;
     Registry::RegisterComponent<ABCurveRotatorZ>("ABCurveRotatorZ");
     Registry::RegisterComponent<ABCanvasFader>("ABCanvasFader");

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 
 enum class RagdollJointKind { ConeTwist, Hinge };
 
@@ -53,9 +53,9 @@ struct RagdollBone {
     float MaxAngle = 120.0f;
 };
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll
 
 template <>
-struct Engine::Data::EnumNames<Engine::Animation::RagdollJointKind> {
+struct Engine::Data::EnumNames<Engine::Ragdoll::RagdollJointKind> {
     static constexpr std::array<std::string_view, 2> Names{"ConeTwist", "Hinge"};
 };

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <string>
 
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 namespace {
 
 std::string_view LastName(std::string_view path) {
@@ -140,7 +140,7 @@ bool RagdollController::Build() {
         }
     }
 
-    _animator = rigRoot->GetComponentInChildren<AnimatorComponent>(true);
+    _animator = rigRoot->GetComponentInChildren<Animation::AnimatorComponent>(true);
     Transform* existing = GetTransform().Find("Ragdoll");
     GameObject* container = existing != nullptr ? &existing->Owner() : nullptr;
     if (container == nullptr) {
@@ -288,7 +288,7 @@ void RagdollController::LeaveKinematic() {
 }
 
 void RagdollController::SetAnimatorEnabled(bool enabled) {
-    AnimatorComponent* animator = _animator.Get();
+    Animation::AnimatorComponent* animator = _animator.Get();
     if (animator == nullptr) {
         return;
     }
@@ -590,4 +590,4 @@ GameObject* RagdollController::BoneObject(int bone) const {
     return bone >= 0 && bone < BoneCount() ? _runtime[static_cast<size_t>(bone)].Bone.Get() : nullptr;
 }
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

@@ -48,8 +48,10 @@ class Rigidbody;
 }
 
 namespace Engine::Animation {
-
 class AnimatorComponent;
+}
+
+namespace Engine::Ragdoll {
 
 enum class RagdollState { Alive, Dead, Kinematic };
 
@@ -167,7 +169,7 @@ private:
 
     std::vector<BoneRuntime> _runtime;
     Weak<GameObject> _container;
-    Weak<AnimatorComponent> _animator;
+    Weak<Animation::AnimatorComponent> _animator;
     bool _animatorDisabledByUs = false;
     Phase _phase = Phase::Balanced;
     bool _lostBalance = false; // LoseBalance was published and RegainBalance is owed
@@ -182,9 +184,9 @@ private:
     int _stageIndex = -1;
 };
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll
 
 template <>
-struct Engine::Data::EnumNames<Engine::Animation::RagdollState> {
+struct Engine::Data::EnumNames<Engine::Ragdoll::RagdollState> {
     static constexpr std::array<std::string_view, 3> Names{"Alive", "Dead", "Kinematic"};
 };

@@ -2,7 +2,7 @@
 
 #include "engine/animation/ragdoll/RagdollController.h"
 
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 
 void RagdollMuscle::Hit(float unpin, glm::vec3 force, glm::vec3 position) {
     if (RagdollController* controller = _controller.Get()) {
@@ -10,4 +10,4 @@ void RagdollMuscle::Hit(float unpin, glm::vec3 force, glm::vec3 position) {
     }
 }
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 
 class RagdollController;
 
@@ -25,4 +25,4 @@ private:
     int _bone = -1;
 };
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

@@ -4,11 +4,11 @@
 #include "engine/animation/ragdoll/RagdollMuscle.h"
 #include "engine/data/Registry.h"
 
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 
-void RegisterRagdollTypes() {
+void RegisterTypes() {
     Data::Registry::RegisterComponent<RagdollController>("RagdollController");
     Data::Registry::RegisterComponent<RagdollMuscle>("RagdollMuscle");
 }
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

@@ -1,7 +1,7 @@
 #pragma once
 // Registers "RagdollController" and "RagdollMuscle" with the data registry.
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 
-void RegisterRagdollTypes();
+void RegisterTypes();
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 namespace {
 
 struct StageState {
@@ -30,7 +30,7 @@ void RagdollStage::EnsureInstalled() {
         return;
     }
     // The animation stage's hook first, so ours runs after it in the same stage.
-    AnimationStage::EnsureInstalled();
+    Animation::AnimationStage::EnsureInstalled();
     auto token = std::make_shared<int>(0);
     s.HookToken = token;
     World::AddFrameHook(FrameStage::Tweens, [token] { RunBeforeAnimation(); });
@@ -74,4 +74,4 @@ void RagdollStage::Remove(RagdollController& ragdoll) {
     ragdoll._stageIndex = -1;
 }
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

@@ -2,7 +2,7 @@
 // The two frame points every enabled ragdoll needs: just before the animation stage (the animated
 // local poses go back on the bones) and just after it (the new animated pose is recorded and the
 // shown pose written). Each ragdoll only touches its own bones and bodies, so their order is free.
-namespace Engine::Animation {
+namespace Engine::Ragdoll {
 
 class RagdollController;
 
@@ -22,4 +22,4 @@ private:
     static void Remove(RagdollController& ragdoll);
 };
 
-} // namespace Engine::Animation
+} // namespace Engine::Ragdoll

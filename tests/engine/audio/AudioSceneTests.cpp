@@ -37,7 +37,7 @@ protected:
         Audio::AudioSceneSettings settings;
         settings.OpenDevice = false;
         AudioScene::Install(settings);
-        Audio::RegisterComponents();
+        Audio::RegisterTypes();
         clip = ToneClip("tone_half", 0.5f);
     }
     void TearDown() override { TestHarness::ResetWorld(); }

@@ -20,6 +20,7 @@
 
 using namespace Engine;
 using namespace Engine::Animation;
+using namespace Engine::Ragdoll;
 
 TEST(CharactersDemo, CharactersStaggerFallGetUpAndOneDies) {
     TestHarness::ResetWorld();
@@ -28,7 +29,7 @@ TEST(CharactersDemo, CharactersStaggerFallGetUpAndOneDies) {
     Render::RegisterTypes();
     UI::RegisterTypes();
     Physics::RegisterTypes();
-    Animation::RegisterRagdollTypes();
+    Ragdoll::RegisterTypes();
     Physics::PhysicsScene::Install();
     Demos::RegisterCharactersDemo();
     Data::InstallSceneSource();

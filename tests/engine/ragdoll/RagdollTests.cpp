@@ -26,6 +26,7 @@
 
 using namespace Engine;
 using namespace Engine::Animation;
+using namespace Engine::Ragdoll;
 using Engine::Physics::PhysicsScene;
 
 namespace {
@@ -40,7 +41,7 @@ protected:
         Physics::RegisterTypes();
         Animation::RegisterTypes();
         Render::RegisterTypes();
-        RegisterRagdollTypes();
+        Ragdoll::RegisterTypes();
         PhysicsScene::Install();
     }
     void TearDown() override { TestHarness::ResetWorld(); }

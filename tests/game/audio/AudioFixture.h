@@ -2,6 +2,7 @@
 // A main scene with an auto pooler handing out the game's sound-object template, and sound events
 // written to a temporary asset root over tone clips made in memory.
 #include "engine/audio/AudioScene.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
@@ -47,6 +48,7 @@ protected:
         Engine::Audio::AudioSceneSettings settings;
         settings.OpenDevice = OpenDevice();
         Engine::Audio::AudioScene::Install(settings);
+        Engine::Audio::RegisterTypes();
         Pooling::RegisterTypes();
         Audio::RegisterTypes();
         Audio::AudioObject::TimeScale = 1.0f;

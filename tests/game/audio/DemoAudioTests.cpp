@@ -2,6 +2,7 @@
 // the board that shows them.
 #include "app/demos/AudioDemo.h"
 #include "engine/audio/AudioScene.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
@@ -33,6 +34,7 @@ protected:
         Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
         Engine::Render::RegisterTypes();
         Engine::UI::RegisterTypes();
+        Engine::Audio::RegisterTypes();
         Pooling::RegisterTypes();
         Audio::RegisterTypes();
         Demos::RegisterAudioDemo();

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/RegisterTypes.h"
 #include "game/ui/PauseTweenersOnState.h"
 #include "game/ui/UiRegistration.h"
 #include "tests/support/GameHarness.h"
@@ -13,6 +14,8 @@ class PauseTweenersTest : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetGame();
+        Engine::UI::RegisterTypes();
+        Engine::Tween::RegisterTypes();
         UI::RegisterTypes();
     }
     void TearDown() override { TestHarness::ResetWorld(); }

@@ -3,8 +3,10 @@
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterTypes.h"
 #include "engine/ui/Text.h"
 #include "game/core/Hub.h"
 #include "game/core/UpdateSystem.h"
@@ -131,6 +133,8 @@ class Segments : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetGame();
+        Engine::UI::RegisterTypes();
+        Engine::Tween::RegisterTypes();
         UI::RegisterTypes();
         Pooling::RegisterTypes();
         root =

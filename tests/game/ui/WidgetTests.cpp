@@ -5,10 +5,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RegisterTypes.h"
 #include "game/ui/ABCanvasFader.h"
 #include "game/ui/ABCurveRotatorZ.h"
 #include "game/ui/EventSystemCreator.h"
@@ -33,6 +35,8 @@ class Widgets : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetGame();
+        Engine::UI::RegisterTypes();
+        Engine::Tween::RegisterTypes();
         UI::RegisterTypes();
         Engine::Platform::Screen::SetSize(1080, 1920);
     }

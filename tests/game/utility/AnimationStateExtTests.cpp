@@ -24,7 +24,7 @@ protected:
         Engine::Render::RegisterTypes();
         Engine::Physics::RegisterTypes(); // the humanoid carries its ragdoll
         Engine::Physics::PhysicsScene::Install();
-        Engine::Animation::RegisterRagdollTypes();
+        Engine::Ragdoll::RegisterTypes();
     }
     void TearDown() override { TestHarness::ResetWorld(); }
 };
