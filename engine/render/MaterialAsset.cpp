@@ -37,12 +37,4 @@ Material MaterialAsset::Build(const TextureLookup& textureFor, std::string& erro
     return material;
 }
 
-MeshBuildResult MeshAsset::Build() const {
-    MeshBuildResult result = BuildMesh(MeshDescription{_positions, _indices, _normals, _uvs});
-    if (!result.Ok()) {
-        result.Error = Path() + ": " + result.Error;
-    }
-    return result;
-}
-
 } // namespace Engine::Render

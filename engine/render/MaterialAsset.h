@@ -1,5 +1,5 @@
 #pragma once
-// Materials and meshes as data files, so scenes and templates refer to them by path.
+// Materials as data files, so scenes and templates refer to them by path.
 //
 // Material file: {"type": "Material", "_shader": "Lit", "_blend": "Default", "_color": "#FF8000",
 //   "_floats": [{"name": "_DissolveAmount", "value": 0.2}],
@@ -8,14 +8,9 @@
 //   "_textures": [{"name": "_MainTex", "value": "builtin:stripes"}]}
 // A texture value is a picture file under the asset root, or one of the built-in textures
 // "builtin:white", "builtin:softdot" and "builtin:stripes".
-//
-// Mesh file: {"type": "Mesh", "_positions": [x, y, z, ...], "_indices": [...],
-//   "_normals": [...] (optional), "_uvs": [...] (optional)}; see MeshDescription.
 #include "engine/data/Asset.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
-#include <cstdint>
 #include <functional>
 #include <glm/vec4.hpp>
 #include <string>
@@ -84,25 +79,6 @@ private:
     std::vector<VectorProperty> _colors;
     std::vector<VectorProperty> _vectors;
     std::vector<TextureProperty> _textures;
-};
-
-class MeshAsset : public Data::Asset {
-public:
-    template <class B>
-    static void Describe(B& b) {
-        b.Field("_positions", &MeshAsset::_positions)
-            .Field("_indices", &MeshAsset::_indices)
-            .Field("_normals", &MeshAsset::_normals)
-            .Field("_uvs", &MeshAsset::_uvs);
-    }
-
-    MeshBuildResult Build() const;
-
-private:
-    std::vector<float> _positions;
-    std::vector<std::uint32_t> _indices;
-    std::vector<float> _normals;
-    std::vector<float> _uvs;
 };
 
 } // namespace Engine::Render

@@ -5,6 +5,7 @@
 // Also gives the data names of the render enums.
 #include "engine/data/EnumNames.h"
 #include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderScene.h"
 

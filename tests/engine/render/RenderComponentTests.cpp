@@ -10,6 +10,7 @@
 #include "engine/render/CombinedBounds.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
