@@ -4,9 +4,18 @@
 #include "engine/data/Node.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Scene;
+} // namespace Engine
 
 namespace Engine::Data {
+
+struct ComponentType;
 
 class Asset {
 public:
@@ -21,14 +30,22 @@ private:
     std::string _path;
 };
 
-// A template (prefab): an object tree kept as data and instantiated on demand.
+// A template (prefab): an object tree built and checked once, when the file loads, and cloned on
+// every instantiation. The prototype lives in a scene of its own that is never loaded, so nothing
+// of it is ever awake or enabled, and no scene query finds it.
 class Template : public Asset {
 public:
-    const Node& Root() const { return _root; }
+    Template();
+    ~Template() override;
+    const GameObject& Prototype() const { return *_root; }
+    // The registered types of the prototype's components, in the order a clone walks them.
+    std::span<const ComponentType* const> ComponentTypes() const { return _types; }
 
 private:
-    friend class AssetDatabase;
-    Node _root;
+    friend struct TemplateBuilder;
+    std::unique_ptr<Scene> _scene;
+    GameObject* _root = nullptr;
+    std::vector<const ComponentType*> _types;
 };
 
 } // namespace Engine::Data

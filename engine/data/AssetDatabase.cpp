@@ -1,6 +1,7 @@
 #include "engine/data/AssetDatabase.h"
 
 #include "engine/data/Registry.h"
+#include "engine/data/internal/TemplateBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +27,9 @@ struct State {
 };
 
 State& S() {
-    static State s;
+    // Never destroyed: templates hold scene objects, which must not be freed after the object
+    // table and the world have gone at exit. Reset() frees everything while the run goes on.
+    static State& s = *new State;
     return s;
 }
 
@@ -164,9 +167,11 @@ Result<std::unique_ptr<Asset>> AssetDatabase::LoadJson(const std::string& path) 
         if (root.Members.size() != 1 || !templateRoot->IsObject()) {
             return R::Failure(path + ": a template holds exactly one object under \"root\"");
         }
-        auto t = std::make_unique<Template>();
-        t->_root = *templateRoot;
-        asset = std::move(t);
+        Result<std::unique_ptr<Template>> built = TemplateBuilder::Build(path, *templateRoot);
+        if (!built) {
+            return R::Failure(built.Error());
+        }
+        asset = std::move(built.Value());
     } else {
         const Node* typeNode = root.Get("type");
         if (typeNode == nullptr || typeNode->Type != Node::Kind::String) {

@@ -198,7 +198,14 @@ struct FieldCodec<Weak<T>> {
     }
     static void Copy(Weak<T>& dst, const Weak<T>& src, const CloneContext& clone) {
         T* original = src.Get();
-        dst.Reset(original != nullptr ? clone.Remap(original) : nullptr);
+        if (original == nullptr) {
+            dst.Reset();
+        } else if constexpr (std::is_base_of_v<Object, T>) {
+            dst.Reset(static_cast<T*>(clone.Remap(original)));
+        } else {
+            // An interface a component implements: remap the component, then find the interface on it.
+            dst.Reset(dynamic_cast<T*>(clone.Remap(dynamic_cast<const Object*>(original))));
+        }
     }
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // What a field reader needs while a file is read: where it is (for error messages), how to
 // resolve object paths once everything is built, and where deferred work goes.
+#include "engine/core/Object.h"
+
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -39,14 +41,16 @@ struct LoadContext {
     }
 };
 
-// Maps original objects to their clones while a subtree is cloned.
+// Maps original objects and components to their clones while a subtree is cloned: filled, then
+// sealed (sorted) before any field is copied. Reused between clones, it keeps its capacity.
 struct CloneContext {
-    std::unordered_map<const void*, void*> Map; // original object or component -> clone
-    template <typename T>
-    T* Remap(T* original) const {
-        auto it = Map.find(static_cast<const void*>(original));
-        return it != Map.end() ? static_cast<T*>(it->second) : original;
-    }
+    std::vector<std::pair<const Object*, Object*>> Pairs;
+
+    void Clear() { Pairs.clear(); }
+    void Add(const Object& original, Object& clone) { Pairs.emplace_back(&original, &clone); }
+    void Seal();
+    // The clone of `original`, or `original` itself when it lies outside the cloned subtree.
+    Object* Remap(const Object* original) const;
 };
 
 } // namespace Engine::Data

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <functional>
 
 namespace Engine::Data {
 namespace {
@@ -54,6 +55,18 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& 
     }
     ctx.Field = prefix.empty() ? std::string() : prefix.substr(0, prefix.size() - 1);
     return true;
+}
+
+void CloneContext::Seal() {
+    std::sort(Pairs.begin(), Pairs.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
+
+Object* CloneContext::Remap(const Object* original) const {
+    auto it = std::lower_bound(Pairs.begin(), Pairs.end(), original, [](const auto& pair, const Object* key) {
+        return std::less<>()(pair.first, key);
+    });
+    return it != Pairs.end() && it->first == original ? it->second : const_cast<Object*>(original);
 }
 
 void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& clone) {

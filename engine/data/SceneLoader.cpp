@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
+#include "engine/data/internal/ObjectClone.h"
+#include "engine/data/internal/TemplateBuilder.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -11,8 +13,6 @@ namespace Engine::Data {
 namespace {
 
 using Resolver = std::function<GameObject*(const std::string&, std::string&)>;
-
-constexpr int MaxTemplateDepth = 16; // templates inside templates, guarding against cycles
 
 // Walks a slash path below `start`, refusing paths that pass through two same-named siblings.
 GameObject* FindBelow(const Transform& start, const std::string& path, std::string& error) {
@@ -83,12 +83,12 @@ public:
 
     // Builds one object (or template instance) and its subtree.
     GameObject* Build(const Node& n, Transform* parent, const std::string& parentPath,
-                      const Resolver& resolver, int templateDepth) {
+                      const Resolver& resolver) {
         if (!ExpectKind(n, Node::Kind::Object, _ctx)) {
             return nullptr;
         }
         if (const Node* t = n.Get("template")) {
-            return BuildInstance(n, *t, parent, parentPath, templateDepth);
+            return BuildInstance(n, *t, parent, parentPath);
         }
         static const std::vector<std::string_view> allowed = {"name",     "layer", "active",     "position",
                                                               "rotation", "scale", "components", "children"};
@@ -114,13 +114,10 @@ public:
         }
 
         GameObject* o = GameObject::Create(name, &_scene);
-        if (_forceInactiveRoot == nullptr && parent == nullptr && _scene.IsLoaded()) {
-            o->SetActive(false); // held back until the whole tree exists
-            _forceInactiveRoot = o;
-        }
-        _created.push_back(o);
         if (parent != nullptr) {
             o->GetTransform().SetParent(parent, false);
+        } else {
+            HoldBack(*o, true);
         }
         if (!ReadPlacement(n, *o)) {
             return nullptr;
@@ -142,7 +139,7 @@ public:
                 return nullptr;
             }
             for (const Node& child : children->Items) {
-                if (Build(child, &o->GetTransform(), path, resolver, templateDepth) == nullptr) {
+                if (Build(child, &o->GetTransform(), path, resolver) == nullptr) {
                     return nullptr;
                 }
             }
@@ -150,11 +147,35 @@ public:
         return o;
     }
 
-    GameObject* ForcedInactiveRoot() const { return _forceInactiveRoot; }
-    bool RootActive() const { return _rootActive; }
-    const std::vector<GameObject*>& Created() const { return _created; }
+    // Activates the roots held back while the file was built, in file order.
+    void ReleaseHeldRoots() {
+        for (const auto& [root, active] : _held) {
+            root->SetActive(active);
+        }
+        _held.clear();
+    }
 
 private:
+    // Building into a scene that is already loaded: each root stays inactive until the whole file
+    // is built and checked, so nothing of it runs before (or at all, when the file fails).
+    void HoldBack(GameObject& root, bool active) {
+        if (!_scene.IsLoaded()) {
+            root.SetActive(active);
+            return;
+        }
+        root.SetActive(false);
+        _held.emplace_back(&root, active);
+    }
+    void SetActive(GameObject& o, bool active) {
+        for (auto& [root, held] : _held) {
+            if (root == &o) {
+                held = active;
+                return;
+            }
+        }
+        o.SetActive(active);
+    }
+
     bool ReadPlacement(const Node& n, GameObject& o) {
         if (const Node* v = n.Get("layer")) {
             _ctx.Field = "layer";
@@ -173,11 +194,7 @@ private:
             if (!FieldCodec<bool>::Read(*v, active, _ctx)) {
                 return false;
             }
-            if (&o == _forceInactiveRoot) {
-                _rootActive = active;
-            } else {
-                o.SetActive(active);
-            }
+            SetActive(o, active);
         }
         Transform& t = o.GetTransform();
         if (const Node* v = n.Get("position")) {
@@ -233,29 +250,34 @@ private:
         _ctx.Field = typeNode->String;
         _ctx.ResolvePath = resolver;
         const bool ok = ReadFields(type->Fields, type->Cast(c), n, _ctx, {"type", "enabled"});
-        if (ok && type->Validate) {
-            // Once the whole file is built, so that a component may check the objects below it.
-            const std::string objectPath = _ctx.ObjectPath;
-            const std::string field = typeNode->String;
-            _ctx.Fixups.push_back([type, c, objectPath, field](LoadContext& ctx) {
-                ctx.ObjectPath = objectPath;
-                ctx.Field = field;
-                const Result<void> valid = type->Validate(*c);
-                return valid.Ok() || ctx.Fail(valid.Error());
-            });
+        if (ok) {
+            QueueValidate(*type, *c, typeNode->String);
         }
         _ctx.Field.clear();
         return ok;
     }
 
+    // A component may check its set-up once the whole file is built, objects below it included.
+    void QueueValidate(const ComponentType& type, Component& c, const std::string& field) {
+        if (type.Validate == nullptr) {
+            return;
+        }
+        const ComponentType* t = &type;
+        Component* component = &c;
+        _ctx.Fixups.push_back([t, component, objectPath = _ctx.ObjectPath, field](LoadContext& ctx) {
+            ctx.ObjectPath = objectPath;
+            ctx.Field = field;
+            const Result<void> valid = t->Validate(*component);
+            return valid.Ok() || ctx.Fail(valid.Error());
+        });
+    }
+
+    // A template instance is a clone of the template's checked prototype, then placed, renamed and
+    // overridden as the instance says.
     GameObject* BuildInstance(const Node& n, const Node& templateNode, Transform* parent,
-                              const std::string& parentPath, int templateDepth) {
+                              const std::string& parentPath) {
         _ctx.ObjectPath = parentPath;
         _ctx.Field = "template";
-        if (templateDepth >= MaxTemplateDepth) {
-            _ctx.Fail("templates nest too deep (a template that contains itself?)");
-            return nullptr;
-        }
         std::string templatePath;
         if (!FieldCodec<std::string>::Read(templateNode, templatePath, _ctx)) {
             return nullptr;
@@ -276,13 +298,12 @@ private:
             }
         }
 
-        // The template's own content reads with the template's file name and relative paths.
-        const std::string outerFile = _ctx.File;
-        _ctx.File = templatePath;
-        GameObject* root = BuildTemplateRoot(source->Root(), parent, templateDepth + 1);
-        _ctx.File = outerFile;
-        if (root == nullptr) {
-            return nullptr;
+        GameObject* root = CloneSubtree(source->Prototype(), _scene, source->ComponentTypes());
+        if (parent != nullptr) {
+            root->GetTransform().SetParent(parent, false);
+            root->SetActive(source->Prototype().ActiveSelf());
+        } else {
+            HoldBack(*root, source->Prototype().ActiveSelf());
         }
         if (const Node* nameNode = n.Get("name")) {
             _ctx.Field = "name";
@@ -309,17 +330,6 @@ private:
                 }
             }
         }
-        return root;
-    }
-
-    GameObject* BuildTemplateRoot(const Node& rootNode, Transform* parent, int templateDepth) {
-        // The resolver needs the root, which exists only once Build has made it: resolve lazily.
-        auto rootHolder = std::make_shared<GameObject*>(nullptr);
-        Resolver relative = [rootHolder](const std::string& path, std::string& error) -> GameObject* {
-            return SubtreeResolver(*rootHolder)(path, error);
-        };
-        GameObject* root = Build(rootNode, parent, "", relative, templateDepth);
-        *rootHolder = root;
         return root;
     }
 
@@ -356,15 +366,16 @@ private:
         _ctx.ObjectPath = pathNode->String == "." ? instancePath : instancePath + "/" + pathNode->String;
         _ctx.Field = typeNode->String;
         _ctx.ResolvePath = inside;
-        return ReadFields(type->Fields, type->Cast(component), n, _ctx, {"path", "type"});
+        if (!ReadFields(type->Fields, type->Cast(component), n, _ctx, {"path", "type"})) {
+            return false;
+        }
+        QueueValidate(*type, *component, typeNode->String);
+        return true;
     }
 
     Scene& _scene;
     LoadContext& _ctx;
-    GameObject* _forceInactiveRoot = nullptr;
-    std::vector<GameObject*> _created;
-
-    bool _rootActive = true; // the held-back root's own "active" from the data
+    std::vector<std::pair<GameObject*, bool>> _held; // held-back roots and their own "active"
 };
 
 bool RunFixups(LoadContext& ctx) {
@@ -402,7 +413,7 @@ bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& 
     Builder builder(scene, ctx);
     const Resolver resolver = SceneResolver(scene);
     for (const Node& o : objects.Items) {
-        if (builder.Build(o, nullptr, "", resolver, 0) == nullptr) {
+        if (builder.Build(o, nullptr, "", resolver) == nullptr) {
             error = ctx.Error;
             return false;
         }
@@ -411,6 +422,7 @@ bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& 
         error = ctx.Error;
         return false;
     }
+    builder.ReleaseHeldRoots();
     return true;
 }
 
@@ -429,6 +441,39 @@ void InstallSceneSource() {
     });
 }
 
+Template::Template() = default;
+
+Template::~Template() {
+    if (_scene != nullptr) {
+        const std::vector<GameObject*> roots = _scene->RootObjects();
+        for (GameObject* root : roots) {
+            GameObject::DestroyImmediate(root);
+        }
+    }
+}
+
+Result<std::unique_ptr<Template>> TemplateBuilder::Build(const std::string& path, const Node& rootNode) {
+    using R = Result<std::unique_ptr<Template>>;
+    auto t = std::make_unique<Template>();
+    t->_scene = std::make_unique<Scene>(path); // never loaded: nothing built into it wakes up
+    LoadContext ctx;
+    ctx.File = path;
+    Builder builder(*t->_scene, ctx);
+    // Paths are relative to the template's root, which exists once Build returns; the references
+    // are resolved after that.
+    GameObject* root = nullptr;
+    const Resolver relative = [&root](const std::string& p, std::string& error) {
+        return SubtreeResolver(root)(p, error);
+    };
+    root = builder.Build(rootNode, nullptr, "", relative);
+    if (root == nullptr || !RunFixups(ctx)) {
+        return R::Failure(ctx.Error); // the template's destructor frees what was built
+    }
+    t->_root = root;
+    CollectComponentTypes(*root, t->_types);
+    return R::Success(std::move(t));
+}
+
 GameObject* Instantiate(const Template& source, Transform* parent, Scene* scene) {
     if (scene == nullptr) {
         scene = parent != nullptr ? parent->Owner().GetScene() : SceneManager::ActiveScene();
@@ -436,87 +481,17 @@ GameObject* Instantiate(const Template& source, Transform* parent, Scene* scene)
     if (scene == nullptr) {
         scene = SceneManager::CreateScene("Untitled");
     }
-    LoadContext ctx;
-    ctx.File = source.Path();
-    Builder builder(*scene, ctx);
-    auto rootHolder = std::make_shared<GameObject*>(nullptr);
-    const Resolver relative = [rootHolder](const std::string& path, std::string& error) -> GameObject* {
-        return SubtreeResolver(*rootHolder)(path, error);
-    };
-    // Build unparented and inactive, so nothing runs before the tree is whole.
-    GameObject* root = builder.Build(source.Root(), nullptr, "", relative, 1);
-    *rootHolder = root;
-    if (root == nullptr || !RunFixups(ctx)) {
-        if (!builder.Created().empty()) {
-            GameObject::DestroyImmediate(builder.Created().front());
-        }
-        Log::Error("Instantiate:: {}", ctx.Error);
-        return nullptr;
-    }
+    GameObject* root = CloneSubtree(source.Prototype(), *scene, source.ComponentTypes());
     if (parent != nullptr) {
         root->GetTransform().SetParent(parent, false);
     }
-    if (builder.ForcedInactiveRoot() == root) {
-        root->SetActive(builder.RootActive());
-    }
+    root->SetActive(source.Prototype().ActiveSelf());
     return root;
 }
 
-namespace {
-
-void CloneTree(const GameObject& src, Transform* parent, Scene& scene, CloneContext& map,
-               std::vector<std::pair<const Component*, Component*>>& components, GameObject*& rootOut) {
-    GameObject* o = GameObject::Create(src.Name(), &scene);
-    if (rootOut == nullptr) {
-        rootOut = o;
-        o->SetActive(false);
-    } else {
-        o->SetActive(src.ActiveSelf());
-    }
-    if (parent != nullptr) {
-        o->GetTransform().SetParent(parent, false);
-    }
-    o->SetLayer(src.Layer());
-    const Transform& st = src.GetTransform();
-    o->GetTransform().SetLocalPosition(st.LocalPosition());
-    o->GetTransform().SetLocalRotation(st.LocalRotation());
-    o->GetTransform().SetLocalScale(st.LocalScale());
-    map.Map[&src] = o;
-    for (const auto& c : src.Components()) {
-        if (c->IsDestroying()) {
-            continue;
-        }
-        const Component& original = *c;
-        const ComponentType* type = Registry::FindComponent(typeid(original));
-        if (type == nullptr) {
-            Log::Warning("Instantiate:: {} on '{}' is not a registered component; the clone goes without it",
-                         c->TypeName(), src.Name());
-            continue;
-        }
-        Component* copy = o->AddComponent(type->Create());
-        copy->SetEnabled(c->Enabled());
-        map.Map[static_cast<const void*>(type->Cast(const_cast<Component*>(c.get())))] = type->Cast(copy);
-        map.Map[c.get()] = copy;
-        components.emplace_back(c.get(), copy);
-    }
-    for (const Transform* child : st.Children()) {
-        CloneTree(child->Owner(), &o->GetTransform(), scene, map, components, rootOut);
-    }
-}
-
-} // namespace
-
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     Scene* scene = parent != nullptr ? parent->Owner().GetScene() : original.GetScene();
-    CloneContext map;
-    std::vector<std::pair<const Component*, Component*>> components;
-    GameObject* root = nullptr;
-    CloneTree(original, nullptr, *scene, map, components, root);
-    for (auto& [src, dst] : components) {
-        const Component& source = *src;
-        const ComponentType* type = Registry::FindComponent(typeid(source));
-        CopyFields(type->Fields, type->Cast(dst), type->Cast(const_cast<Component*>(src)), map);
-    }
+    GameObject* root = CloneSubtree(original, *scene, {});
     if (parent != nullptr) {
         root->GetTransform().SetParent(parent, false);
     } else {

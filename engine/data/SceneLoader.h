@@ -22,13 +22,15 @@ namespace Engine::Data {
 // Makes SceneManager load "<name>" from "scenes/<name>.json" under the asset root.
 void InstallSceneSource();
 
-// Builds a scene file's objects into `scene` (which is not yet active).
+// Builds a scene file's objects into `scene`. Into a scene that is already loaded, the file's roots
+// are activated once the whole file is built and checked.
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 // Builds from JSON text; `fileName` names it in errors.
 bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene, std::string& error);
 
-// Creates a template's objects under `parent` (or as a root of `scene` / the active scene).
-// They are created (Awake, OnEnable) once the whole tree exists. Null with a logged error on bad data.
+// Clones a template's prototype under `parent` (or as a root of `scene` / the active scene). The
+// template was checked when it loaded, so this cannot fail; it allocates only the new objects.
+// They are created (Awake, OnEnable) once the whole tree exists.
 GameObject* Instantiate(const Template& source, Transform* parent = nullptr, Scene* scene = nullptr);
 // Clones a live object's subtree: registered components and their fields are copied, references
 // into the subtree point into the clone, references outside stay as they are.
