@@ -1,6 +1,6 @@
 #include "app/demos/CharactersDemo.h"
 
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,19 +11,19 @@
 
 namespace Demos {
 
-using Engine::Animation::AnimatorComponent;
+using Engine::Animation::Animator;
 using Engine::Ragdoll::RagdollController;
 using Engine::Ragdoll::RagdollState;
 
 namespace {
-AnimatorComponent* AnimatorOf(RagdollController& character) {
-    return character.Owner().GetComponentInChildren<AnimatorComponent>(true);
+Animator* AnimatorOf(RagdollController& character) {
+    return character.Owner().GetComponentInChildren<Animator>(true);
 }
 } // namespace
 
 void CharacterCue::Start() {
     RagdollController* character = _character.Get();
-    AnimatorComponent* animator = character != nullptr ? AnimatorOf(*character) : nullptr;
+    Animator* animator = character != nullptr ? AnimatorOf(*character) : nullptr;
     if (animator == nullptr) {
         Engine::Log::Error("{}:: ({}) needs \"_character\": a ragdoll with an animator", TypeName(), Name());
         return;
@@ -37,7 +37,7 @@ void CharacterCue::Start() {
 Engine::Routine CharacterCue::DieLater() {
     co_await Engine::WaitForSeconds(_dieAfter);
     RagdollController* character = _character.Get();
-    AnimatorComponent* animator = character != nullptr ? AnimatorOf(*character) : nullptr;
+    Animator* animator = character != nullptr ? AnimatorOf(*character) : nullptr;
     if (animator == nullptr) {
         co_return;
     }

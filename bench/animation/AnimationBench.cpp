@@ -2,7 +2,7 @@
 // gives heap allocations per frame.
 #include "bench/AllocationCounter.h"
 #include "engine/animation/AnimationRegistration.h"
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorRuntime.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -30,7 +30,7 @@ constexpr int Characters = 30;
 constexpr float FrameDt = 1.0f / 60.0f;
 
 struct Crowd {
-    std::vector<Animator> Animators;
+    std::vector<AnimatorRuntime> Animators;
     std::vector<ParameterId> Moving, Fire, Hit, Dead;
     const OverrideSet* Shield = nullptr;
     float Sink = 0.0f;
@@ -45,13 +45,13 @@ struct Crowd {
             return false;
         }
         for (int i = 0; i < Characters; ++i) {
-            auto a = Animator::Create({rig, controller, clips});
+            auto a = AnimatorRuntime::Create({rig, controller, clips});
             if (!a) {
                 std::fprintf(stderr, "%s\n", a.Error().c_str());
                 return false;
             }
             Animators.push_back(std::move(a.Value()));
-            Animator& added = Animators.back();
+            AnimatorRuntime& added = Animators.back();
             Moving.push_back(added.FindParameter("IsMoving"));
             Fire.push_back(added.FindParameter("IsFire"));
             Hit.push_back(added.FindParameter("Hit"));
@@ -68,7 +68,7 @@ struct Crowd {
     void Frame60() {
         ++Frame;
         for (size_t i = 0; i < Animators.size(); ++i) {
-            Animator& a = Animators[i];
+            AnimatorRuntime& a = Animators[i];
             const int f = Frame + static_cast<int>(i) * 17;
             a.SetBool(Moving[i], (f / 90) % 2 == 0);
             if (f % 45 == 0) {

@@ -5,7 +5,7 @@
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimationStage.h"
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -47,14 +47,14 @@ public:
             return false;
         }
         ++Deaths;
-        Owner().GetComponent<AnimatorComponent>()->ResetAnimation();
+        Owner().GetComponent<Animator>()->ResetAnimation();
         return true;
     }
     int Deaths = 0;
 };
 
 struct Fight {
-    std::vector<AnimatorComponent*> Animators;
+    std::vector<Animator*> Animators;
     std::vector<Respawner*> Respawners;
     std::vector<ParameterId> Moving, Fire, Hit, Dead;
     const OverrideSet* Shield = nullptr;
@@ -91,7 +91,7 @@ struct Fight {
             return false;
         }
         FindObjectsOfType(Animators);
-        for (AnimatorComponent* a : Animators) {
+        for (Animator* a : Animators) {
             if (!a->IsReady()) {
                 return false;
             }
@@ -108,7 +108,7 @@ struct Fight {
     void Drive() {
         ++Frame;
         for (size_t i = 0; i < Animators.size(); ++i) {
-            AnimatorComponent& a = *Animators[i];
+            Animator& a = *Animators[i];
             const int f = Frame + static_cast<int>(i) * 17;
             a.SetBool(Moving[i], (f / 90) % 2 == 0);
             if (f % 45 == 0) {

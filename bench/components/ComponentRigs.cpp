@@ -1,7 +1,7 @@
 #include "bench/components/ComponentRigs.h"
 
 #include "engine/animation/AnimationRegistration.h"
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/audio/AudioScene.h"
@@ -417,7 +417,7 @@ bool CharactersRig::Bind(Scene& scene) {
     for (int i = 0; i < Characters; ++i) {
         GameObject* o = scene.Find(fmt::format("Humanoid{}", i));
         auto* ragdoll = o != nullptr ? o->GetComponent<Ragdoll::RagdollController>() : nullptr;
-        auto* animator = o != nullptr ? o->GetComponentInChildren<Animation::AnimatorComponent>() : nullptr;
+        auto* animator = o != nullptr ? o->GetComponentInChildren<Animation::Animator>() : nullptr;
         if (ragdoll == nullptr || !ragdoll->IsBuilt() || animator == nullptr) {
             std::fprintf(stderr, "humanoid %d did not build\n", i);
             return false;

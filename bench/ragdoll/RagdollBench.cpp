@@ -4,7 +4,7 @@
 // frame and how many were off balance on average.
 #include "bench/AllocationCounter.h"
 #include "engine/animation/AnimationRegistration.h"
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/core/GameObject.h"
@@ -66,7 +66,7 @@ struct Crowd {
                 return false;
             }
             // Half of them run, the rest idle.
-            Ragdolls[i]->Owner().GetComponentInChildren<AnimatorComponent>()->SetBool("IsMoving", i % 2 == 0);
+            Ragdolls[i]->Owner().GetComponentInChildren<Animator>()->SetBool("IsMoving", i % 2 == 0);
         }
         return static_cast<int>(Ragdolls.size()) == Characters;
     }

@@ -2,7 +2,7 @@
 // What a component implements to take the events an animator's clips fire ("DeathEnd" at the end
 // of the death clip). The animation stage calls every receiver on the animator's own object once
 // per event, after all animators have posed for the frame.
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorRuntime.h"
 
 #include <string_view>
 

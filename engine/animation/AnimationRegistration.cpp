@@ -1,6 +1,6 @@
 #include "engine/animation/AnimationRegistration.h"
 
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
@@ -36,7 +36,7 @@ Result<std::unique_ptr<Asset>> LoadClipFolder(const std::string& path) {
 } // namespace
 
 void RegisterTypes() {
-    Data::Registry::RegisterComponent<AnimatorComponent>("Animator");
+    Data::Registry::RegisterComponent<Animator>("Animator");
     AssetDatabase::RegisterLoader(".rig.json", LoadFile<Skeleton, ParseSkeleton>);
     AssetDatabase::RegisterLoader(".controller.json", LoadFile<AnimatorController, ParseController>);
     AssetDatabase::RegisterLoader(".overrides.json", LoadFile<OverrideSet, ParseOverrideSet>);

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the animation components with the data registry (AnimatorComponent as "Animator") and
+// Registers the animation components with the data registry (Animator as "Animator") and
 // the loaders of rigs, clip folders, controllers and override sets with the asset database.
 namespace Engine::Animation {
 

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationStage.h"
 
 #include "engine/animation/AnimationEventReceiver.h"
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,7 +22,7 @@ constexpr size_t EventCapacity = 256;
 constexpr size_t ReceiverCapacity = 16;
 
 struct PendingEvent {
-    Weak<AnimatorComponent> Source;
+    Weak<Animator> Source;
     FiredEvent Event;
 };
 
@@ -33,7 +33,7 @@ struct Receiver {
 
 struct StageState {
     // Raw pointers, because every entry leaves in OnDisable, which runs before any destruction.
-    std::vector<AnimatorComponent*> Animators;
+    std::vector<Animator*> Animators;
     std::vector<PendingEvent> Pending;
     std::vector<IAnimationEventReceiver*> Found;
     std::vector<Receiver> Receivers;
@@ -47,12 +47,12 @@ StageState& S() {
     return s;
 }
 
-bool StillDelivering(const AnimatorComponent* source) {
+bool StillDelivering(const Animator* source) {
     return source != nullptr && source->IsActiveAndEnabled() && !source->IsDestroying() &&
            !source->Owner().IsDestroying();
 }
 
-void Deliver(AnimatorComponent& source, const FiredEvent& event) {
+void Deliver(Animator& source, const FiredEvent& event) {
     StageState& s = S();
     // Snapshot the receivers: a handler may add or destroy components of this object.
     s.Found.clear();
@@ -107,17 +107,17 @@ void AnimationStage::Run(float dt) {
         s.Receivers.reserve(ReceiverCapacity);
     }
     // No game code runs in this loop, so the list holds still.
-    for (AnimatorComponent* a : s.Animators) {
-        Animator& animator = a->StageUpdate(dt);
+    for (Animator* a : s.Animators) {
+        AnimatorRuntime& animator = a->StageUpdate(dt);
         for (const FiredEvent& e : animator.Events()) {
-            s.Pending.push_back({Weak<AnimatorComponent>(a), e});
+            s.Pending.push_back({Weak<Animator>(a), e});
         }
         animator.ClearEvents();
     }
     // The views in each event point into clips the asset cache keeps, so they outlive an animator
     // that a handler destroys.
     for (size_t i = 0; i < s.Pending.size(); ++i) {
-        AnimatorComponent* source = s.Pending[i].Source.Get();
+        Animator* source = s.Pending[i].Source.Get();
         if (StillDelivering(source)) {
             Deliver(*source, s.Pending[i].Event);
         }
@@ -129,7 +129,7 @@ int AnimationStage::AnimatorCount() {
     return static_cast<int>(S().Animators.size());
 }
 
-void AnimationStage::Add(AnimatorComponent& animator) {
+void AnimationStage::Add(Animator& animator) {
     if (animator._stageIndex >= 0) {
         return;
     }
@@ -138,7 +138,7 @@ void AnimationStage::Add(AnimatorComponent& animator) {
     list.push_back(&animator);
 }
 
-void AnimationStage::Remove(AnimatorComponent& animator) {
+void AnimationStage::Remove(Animator& animator) {
     if (animator._stageIndex < 0) {
         return;
     }

@@ -11,7 +11,7 @@
 // still asked. An event no receiver takes logs one warning per function name.
 namespace Engine::Animation {
 
-class AnimatorComponent;
+class Animator;
 
 class AnimationStage {
 public:
@@ -25,9 +25,9 @@ public:
     static int AnimatorCount();
 
 private:
-    friend class AnimatorComponent;
-    static void Add(AnimatorComponent& animator);
-    static void Remove(AnimatorComponent& animator);
+    friend class Animator;
+    static void Add(Animator& animator);
+    static void Remove(Animator& animator);
 };
 
 } // namespace Engine::Animation

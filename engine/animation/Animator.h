@@ -1,170 +1,148 @@
 #pragma once
-// Runs one character's animation controller over its skeleton: parameters, the current state and
-// transition blend, override sets, speed, enabled, and the events its clips fire.
+// The scene component that animates a character (registered as "Animator"): it runs an
+// AnimatorRuntime over its bones.
 //
-// Not a scene component: an Animator component owns one and copies Pose() to the bone transforms
-// (only AnimatedBones() change), and drains Events() to call the named methods.
-// Nothing here allocates per frame: buffers are sized when the animator is built.
-#include "engine/animation/AnimatorController.h"
-#include "engine/animation/ClipLibrary.h"
-#include "engine/animation/OverrideSet.h"
-#include "engine/animation/Pose.h"
-#include "engine/animation/Skeleton.h"
-#include "engine/core/Result.h"
+// Fields: "_controller" (a *.controller.json), "_rig" (a *.rig.json), "_clips" (the rig's folder
+// "clips" of *.clip.json), "_overrideSet" (optional *.overrides.json played from the start), all
+// assets by path under the asset root, and "_speed" (1; 0 freezes the pose). The component's own
+// enabled flag is the animator's: a disabled animator keeps its pose, time and parameters, and
+// fires no events.
+//
+// Loading checks the whole set-up (Validate): the three files are named and load, the controller's
+// clips are in the clip folder and bind to the rig, the override set's clips exist, and every rig
+// bone path ("Hips/LowerSpine") names a transform below the component's object. A bad set-up fails
+// the scene or template load naming file, object and field, so a loaded animator always runs.
+//
+// On Awake (or on first use, if another component's Awake drives it first) it builds its runtime
+// over the asset database's files (shared by every animator that names them) and binds the bones.
+//
+// Facing: the engine's Forward() is -Z, but the authored clips and rigs face +Z (their left is +X).
+// A character template therefore puts this component and its bones under a child node rotated 180
+// degrees about Y ("Enemy" -> "Model" at rotation [0, 180, 0] -> "Hips" ...), so the character
+// faces its root's Forward().
+//
+// Each frame the animation stage (AnimationStage.h) steps every enabled animator on an active
+// object by the frame's delta, writes the animated bones' local placements and then calls the
+// fired events on the object's IAnimationEventReceiver components.
+#include "engine/animation/AnimatorRuntime.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Weak.h"
 
 #include <memory>
-#include <span>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine::Animation {
 
-// The parts an animator runs on. It keeps pointers to them: they must outlive it (the asset
-// database keeps loaded ones until AssetDatabase::Reset()).
-struct AnimatorDef {
-    const Skeleton* Rig = nullptr;
-    const AnimatorController* Controller = nullptr;
-    const ClipLibrary* Clips = nullptr;
-};
-
-// A parameter looked up once by name, for per-frame use.
-struct ParameterId {
-    int Index = -1;
-    bool Valid() const { return Index >= 0; }
-};
-
-// One fired clip event. The views stay valid while the animator lives.
-struct FiredEvent {
-    std::string_view Function;
-    std::string_view Argument;
-    std::string_view Clip;
-    float Time = 0.0f;
-};
-
-class Animator {
+class Animator : public Component {
 public:
-    // Fails when a part is missing, a state names a clip the library lacks, or a clip animates a
-    // bone path the skeleton lacks.
-    static Result<Animator> Create(const AnimatorDef& def);
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("_controller", &Animator::_controller)
+            .Field("_rig", &Animator::_rig)
+            .Field("_clips", &Animator::_clips)
+            .Field("_overrideSet", &Animator::_overrideSet)
+            .Field("_speed", &Animator::_speed);
+    }
 
-    // One frame: does nothing while disabled; otherwise steps by dt x Speed(). At speed 0 the pose
-    // and state freeze.
-    void Update(float dt);
-    // Manual step by dt x Speed(), also while disabled (events are collected only while enabled).
-    // Advance(0) re-evaluates transitions and the pose without moving time; at speed 0 nothing changes.
-    void Advance(float dt);
+    // The files of a component made in code, before its object first activates. They must outlive
+    // the component (assets of the database do, until AssetDatabase::Reset()).
+    void Configure(const AnimatorController* controller, const Skeleton* rig, const ClipLibrary* clips,
+                   const OverrideSet* overrideSet = nullptr);
 
-    float Speed() const { return _speed; }
-    // Negative speeds are taken as 0: clips don't play backwards.
-    void SetSpeed(float speed);
-    bool Enabled() const { return _enabled; }
-    // A disabled animator keeps its pose, its time and its parameters.
-    void SetEnabled(bool enabled) { _enabled = enabled; }
+    // Whether the set-up can run, with what is wrong named by field ("_rig: no bone ...").
+    Result<void> Validate() const;
 
-    ParameterId FindParameter(std::string_view name) const;
-    // Setters ignore an invalid id or a parameter of another type (and say so in the log once).
-    void SetBool(ParameterId id, bool value);
-    void SetFloat(ParameterId id, float value);
-    void SetTrigger(ParameterId id);
-    void ResetTrigger(ParameterId id);
-    bool GetBool(ParameterId id) const;
-    float GetFloat(ParameterId id) const;
-    bool IsTriggerSet(ParameterId id) const;
-    // By name: look-up plus the above; false (and a warning) when the name is unknown.
+    // Built and every bone bound. Only a component made in code with a bad set-up (an error is
+    // logged) or not yet built answers its calls with "nothing done".
+    bool IsReady();
+
+    // Parameters. By name: false (and a warning) for an unknown name. A looked-up id is for
+    // per-frame use; an invalid id is ignored (and said once).
+    ParameterId FindParameter(std::string_view name);
     bool SetBool(std::string_view name, bool value);
     bool SetFloat(std::string_view name, float value);
     bool SetTrigger(std::string_view name);
     bool ResetTrigger(std::string_view name);
+    void SetBool(ParameterId id, bool value);
+    void SetFloat(ParameterId id, float value);
+    void SetTrigger(ParameterId id);
+    void ResetTrigger(ParameterId id);
+    bool GetBool(ParameterId id);
+    float GetFloat(ParameterId id);
 
-    // Plays the set's clips in place of the ones it replaces; null goes back to the controller's own
-    // clips. The current state keeps its time. The first use of a set binds its clips (a one-time
-    // allocation); later swaps to it are free. Fails, changing nothing, when a replacement clip is
-    // missing from the library.
-    Result<void> SetOverrideSet(const OverrideSet* set);
-    const OverrideSet* ActiveOverrideSet() const;
+    float Speed() const { return _speed; }
+    // Negative or non-finite speeds are taken as 0.
+    void SetSpeed(float speed);
 
-    // Back to the default state at time 0, parameters at their defaults, no transition, no pending
-    // events; the override set stays. For pooled characters that are reused.
-    void Reset();
-    // Jumps to a state at once, without blending; false when the name is unknown.
-    bool Play(std::string_view state);
+    // Steps by dt x Speed() now and poses the bones, whether enabled or not (a soul takes its first
+    // pose this way before it turns its animator off). Events fire only while enabled, at the next
+    // animation stage.
+    void Advance(float dt);
 
-    int CurrentState() const { return _current.State; }
-    std::string_view CurrentStateName() const;
-    // Seconds played in the current state x its speed, over its clip's duration: passes 1 at the end
-    // of the first loop (the integer part counts loops); a non-looping clip stops at 1.
-    float NormalizedTime() const;
-    bool IsInTransition() const { return _inTransition; }
-    // The clip the current state plays, after overrides.
-    std::string_view CurrentClipName() const;
+    // Back to the default state at time 0 with default parameters, posed; the override set stays.
+    // For pooled characters that are reused.
+    void ResetAnimation();
 
-    const Pose& CurrentPose() const { return _pose; }
-    // Bones that some clip of the controller or of a used override set animates; the rest keep the
-    // rest pose and need not be copied.
-    std::span<const int> AnimatedBones() const { return _animatedBones; }
-    const Skeleton& GetSkeleton() const { return *_skeleton; }
-    const AnimatorController& Controller() const { return *_controller; }
+    // Plays an override set's clips (the shield's set); null goes back to the controller's own clips.
+    // The state keeps its time. False, with an error naming the file, when the set can't be used.
+    bool SetOverrideSet(const OverrideSet* set);
+    // Back to the set named by the "_overrideSet" field (or none).
+    bool UseDefaultOverrideSet();
+    // Null while the controller's own clips play.
+    const OverrideSet* ActiveOverrideSet();
 
-    // Events fired since the last ClearEvents(), in firing order.
-    std::span<const FiredEvent> Events() const { return _events; }
-    void ClearEvents() { _events.clear(); }
+    // "" while inert.
+    std::string_view CurrentStateName();
+    std::string_view CurrentClipName();
+    float NormalizedTime();
+
+    // Writes this character's current on-screen pose (its bones' local placements) onto `target`'s
+    // bones, all of them. Refused, with an error naming both objects and rigs, unless both are ready
+    // and their rigs have the same bones in the same order. The target's own animator keeps
+    // running: disable it first if the copied pose is to stay.
+    bool CopyPoseTo(Animator& target);
+
+    // The animator, for read access in tests and tools; null while inert.
+    const AnimatorRuntime* GetAnimator();
+    // The transform bound to a rig bone; null when gone or out of range.
+    Transform* Bone(int index) const;
+
+    // "Enemy/Model": the object's path from its scene root, for messages.
+    std::string ObjectPath() const;
+
+    // The animation stage's side: steps and poses a component that is ready (it only registers then).
+    AnimatorRuntime& StageUpdate(float dt);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    struct BoundClip {
-        const Clip* Source = nullptr;
-        std::vector<int> TrackBones; // bone per track
-    };
-    struct BoundSet {
-        const OverrideSet* Set = nullptr; // null for the controller's own clips
-        std::vector<int> StateClips;      // bound clip per state
-    };
-    struct Playback {
-        int State = -1;
-        double Time = 0.0; // seconds into the clip, unwrapped for looping clips
-        bool Started = false;
-    };
+    bool EnsureBuilt();
+    Result<AnimatorRuntime> MakeAnimator() const;
+    // Finds every rig bone below this object; into `out` when given.
+    Result<void> BindBones(std::vector<Weak<GameObject>>* out) const;
+    Result<void> Build();
+    void ApplyPose();
 
-    Animator() = default;
-    Result<void> BindSet(const OverrideSet* set);
-    Result<int> BindClip(const Clip* clip);
-    const BoundClip& ClipOf(int state) const;
-    void Step(float dt);
-    void AdvancePlayback(Playback& playback, double dt);
-    void CollectEvents(const Clip& clip, double from, double to, bool includeFrom);
-    bool TryTransitions();
-    bool ConditionsHold(const Transition& transition) const;
-    void BeginTransition(const Transition& transition);
-    void SamplePlayback(const Playback& playback, std::span<BoneTransform> out) const;
-    void EvaluatePose();
-    bool CheckParameter(ParameterId id, ParameterType type, const char* what) const;
-
-    const Skeleton* _skeleton = nullptr;
     const AnimatorController* _controller = nullptr;
-    const ClipLibrary* _library = nullptr;
-
-    std::vector<BoundClip> _clips;
-    std::vector<BoundSet> _sets; // [0] is the controller's own clips
-    int _activeSet = 0;
-    std::vector<int> _animatedBones;
-    std::vector<char> _isAnimated;
-
-    std::vector<float> _parameters;
-    mutable std::vector<char> _warnedParameters;
-
-    Playback _current;
-    Playback _source;
-    bool _inTransition = false;
-    bool _sourceFrozen = false; // the blend starts from _frozen rather than a playing state
-    float _blendTime = 0.0f;
-    float _blendElapsed = 0.0f;
-
+    const Skeleton* _rig = nullptr;
+    const ClipLibrary* _clips = nullptr;
+    const OverrideSet* _overrideSet = nullptr;
     float _speed = 1.0f;
-    bool _enabled = true;
 
-    Pose _pose;
-    Pose _sourcePose;
-    Pose _frozen;
-    std::vector<FiredEvent> _events;
+    std::optional<AnimatorRuntime> _animator;
+    std::vector<Weak<GameObject>> _bones; // one per rig bone
+    bool _buildTried = false;
+    bool _warnedLostBone = false;
+
+    friend class AnimationStage;
+    int _stageIndex = -1;
 };
 
 } // namespace Engine::Animation

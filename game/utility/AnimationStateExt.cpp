@@ -1,6 +1,6 @@
 #include "game/utility/AnimationStateExt.h"
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorRuntime.h"
 
 namespace Utility::AnimationStateExt {
 
@@ -13,16 +13,16 @@ std::int32_t StateHash(std::string_view stateName) {
     return static_cast<std::int32_t>(h);
 }
 
-int GetCurrentLayer(Engine::Animation::AnimatorComponent&) {
+int GetCurrentLayer(Engine::Animation::Animator&) {
     return 0;
 }
 
-bool IsPlayingState(Engine::Animation::AnimatorComponent& animator, std::int32_t stateIndex, int layer) {
+bool IsPlayingState(Engine::Animation::Animator& animator, std::int32_t stateIndex, int layer) {
     return layer == 0 && animator.IsReady() && StateHash(animator.CurrentStateName()) == stateIndex;
 }
 
-bool IsTransitioning(Engine::Animation::AnimatorComponent& animator, int layer) {
-    const Engine::Animation::Animator* a = animator.GetAnimator();
+bool IsTransitioning(Engine::Animation::Animator& animator, int layer) {
+    const Engine::Animation::AnimatorRuntime* a = animator.GetAnimator();
     return layer == 0 && a != nullptr && a->IsInTransition();
 }
 

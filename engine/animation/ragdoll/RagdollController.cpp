@@ -1,6 +1,6 @@
 #include "engine/animation/ragdoll/RagdollController.h"
 
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollMuscle.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/core/Log.h"
@@ -140,7 +140,7 @@ bool RagdollController::Build() {
         }
     }
 
-    _animator = rigRoot->GetComponentInChildren<Animation::AnimatorComponent>(true);
+    _animator = rigRoot->GetComponentInChildren<Animation::Animator>(true);
     Transform* existing = GetTransform().Find("Ragdoll");
     GameObject* container = existing != nullptr ? &existing->Owner() : nullptr;
     if (container == nullptr) {
@@ -288,7 +288,7 @@ void RagdollController::LeaveKinematic() {
 }
 
 void RagdollController::SetAnimatorEnabled(bool enabled) {
-    Animation::AnimatorComponent* animator = _animator.Get();
+    Animation::Animator* animator = _animator.Get();
     if (animator == nullptr) {
         return;
     }

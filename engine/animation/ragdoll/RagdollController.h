@@ -48,7 +48,7 @@ class Rigidbody;
 }
 
 namespace Engine::Animation {
-class AnimatorComponent;
+class Animator;
 }
 
 namespace Engine::Ragdoll {
@@ -169,7 +169,7 @@ private:
 
     std::vector<BoneRuntime> _runtime;
     Weak<GameObject> _container;
-    Weak<Animation::AnimatorComponent> _animator;
+    Weak<Animation::Animator> _animator;
     bool _animatorDisabledByUs = false;
     Phase _phase = Phase::Balanced;
     bool _lostBalance = false; // LoseBalance was published and RegainBalance is owed

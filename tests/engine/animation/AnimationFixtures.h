@@ -2,7 +2,7 @@
 // A three-bone rig and a small enemy-like controller built in code, so that expected poses are easy
 // to work out by hand. Each is made once and kept for the test run, as the asset database keeps
 // loaded files.
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorRuntime.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -110,13 +110,13 @@ inline const AnimatorController& SmallController(float blend = 0.0f) {
     return *kept;
 }
 
-inline Animator MakeAnimator(float blend = 0.0f) {
-    auto animator = Animator::Create({&SmallRig(), &SmallController(blend), &SmallClips()});
+inline AnimatorRuntime MakeAnimator(float blend = 0.0f) {
+    auto animator = AnimatorRuntime::Create({&SmallRig(), &SmallController(blend), &SmallClips()});
     EXPECT_TRUE(animator.Ok()) << animator.Error();
     return std::move(animator.Value());
 }
 
-inline glm::vec3 RootPosition(const Animator& a) {
+inline glm::vec3 RootPosition(const AnimatorRuntime& a) {
     return a.CurrentPose().Bones[0].Position;
 }
 

@@ -1,350 +1,463 @@
+// The "Animator" scene component and the animation stage, on the shipped rigs and clips.
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/PoseSampler.h"
-#include "tests/engine/animation/AnimationFixtures.h"
+#include "engine/animation/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+using namespace Engine;
+using namespace Engine::Animation;
+
 namespace {
 
-using namespace Engine::Animation;
-using namespace AnimationTest;
+constexpr float Dt = 1.0f / 60.0f;
+const char* const EnemyController = "animation/Enemy.controller.json";
+const char* const HumanoidRig = "animation/humanoid/Humanoid.rig.json";
+const char* const HumanoidClips = "animation/humanoid/clips";
+const char* const ShieldSet = "animation/Shield.overrides.json";
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
-float AngleDegrees(const glm::quat& q) {
-    return glm::degrees(glm::angle(glm::normalize(q)));
-}
-
-std::vector<std::string> Drain(Animator& a) {
-    std::vector<std::string> out;
-    for (const FiredEvent& e : a.Events()) {
-        out.emplace_back(e.Function);
+struct CharacterSetup {
+    CharacterSetup(const char* name) : Name(name) {}
+    CharacterSetup& With(std::string CharacterSetup::*field, std::string value) {
+        this->*field = std::move(value);
+        return *this;
     }
-    a.ClearEvents();
+    std::string Name;
+    std::string Controller = EnemyController;
+    std::string Rig = HumanoidRig;
+    std::string Clips = HumanoidClips;
+    std::string OverrideSet;
+    std::string MissingBone; // left out of the hierarchy, with its subtree
+};
+
+template <typename T>
+const T* Asset(const std::string& path) {
+    const Result<const T*> loaded = Data::AssetDatabase::Load<T>(path);
+    EXPECT_TRUE(loaded) << loaded.Error();
+    return loaded ? loaded.Value() : nullptr;
+}
+
+// A field only when it names something.
+std::string FileField(const char* field, const std::string& path) {
+    return path.empty() ? "" : fmt::format(R"(, "{}": "{}")", field, path);
+}
+
+// The bone objects of a rig file, nested as the rig's paths say.
+std::string BonesJson(const Skeleton& rig, int parent, const std::string& missing) {
+    std::string out;
+    for (int i = 0; i < rig.BoneCount(); ++i) {
+        if (rig.Parent(i) != parent || rig.Path(i) == missing) {
+            continue;
+        }
+        if (!out.empty()) {
+            out += ",";
+        }
+        out +=
+            fmt::format(R"({{"name": "{}", "children": [{}]}})", rig.BoneName(i), BonesJson(rig, i, missing));
+    }
     return out;
 }
 
-TEST(AnimatorTransitions, FollowTheControllerTable) {
-    Animator a = MakeAnimator();
-    const ParameterId moving = a.FindParameter("IsMoving");
-    const ParameterId dead = a.FindParameter("IsDead");
-    const ParameterId hit = a.FindParameter("Hit");
-    const ParameterId pace = a.FindParameter("Pace");
-    ASSERT_TRUE(moving.Valid() && dead.Valid() && hit.Valid() && pace.Valid());
+// A character as its template would be: the rig and its animator under a "Model" child turned to
+// face the root's Forward().
+std::string CharacterJson(const CharacterSetup& c, int index) {
+    const auto rig = Data::AssetDatabase::Load<Skeleton>(c.Rig);
+    const std::string bones = rig ? BonesJson(*rig.Value(), -1, c.MissingBone) : "";
+    const std::string files = FileField("_controller", c.Controller) + FileField("_rig", c.Rig) +
+                              FileField("_clips", c.Clips) + FileField("_overrideSet", c.OverrideSet);
+    return fmt::format(R"({{"name": "{}", "position": [{}, 0, 0], "children": [{{"name": "Model",
+        "rotation": [0, 180, 0], "components": [{{"type": "Animator", "_speed": 1{}}}],
+        "children": [{}]}}]}})",
+                       c.Name, index * 2, files, bones);
+}
 
-    struct Step {
-        std::function<void()> Change;
-        float Dt;
+std::string SceneJson(const std::vector<CharacterSetup>& characters) {
+    std::string objects;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        objects += (i ? "," : "") + CharacterJson(characters[i], static_cast<int>(i));
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
+
+std::vector<BoneTransform> BonesOf(Animator& a) {
+    std::vector<BoneTransform> out;
+    for (int i = 0; i < a.GetAnimator()->GetSkeleton().BoneCount(); ++i) {
+        const Transform* t = a.Bone(i);
+        out.push_back({t->LocalPosition(), t->LocalRotation()});
+    }
+    return out;
+}
+
+// Sum over bones of the position distance and the rotation distance (0 for equal placements).
+float Difference(const std::vector<BoneTransform>& a, const std::vector<BoneTransform>& b) {
+    float d = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const glm::vec4 p(a[i].Rotation.x, a[i].Rotation.y, a[i].Rotation.z, a[i].Rotation.w);
+        const glm::vec4 q(b[i].Rotation.x, b[i].Rotation.y, b[i].Rotation.z, b[i].Rotation.w);
+        d += glm::length(a[i].Position - b[i].Position) + std::min(glm::length(p - q), glm::length(p + q));
+    }
+    return d;
+}
+
+// Counts the events it is given; a test may give it something to do on "DeathEnd".
+class EventProbe : public Component, public IAnimationEventReceiver {
+public:
+    bool OnAnimationEvent(std::string_view method, const FiredEvent& event) override {
+        if (method != "DeathEnd") {
+            return false;
+        }
+        ++DeathEnds;
+        LastClip = std::string(event.Clip);
+        if (OnDeathEnd) {
+            OnDeathEnd(*this);
+        }
+        return true;
+    }
+    int DeathEnds = 0;
+    std::string LastClip;
+    std::function<void(EventProbe&)> OnDeathEnd;
+};
+
+class AnimatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        RegisterTypes();
+    }
+    void TearDown() override { TestHarness::ResetWorld(); }
+
+    void Load(const std::vector<CharacterSetup>& characters) {
+        scene = TestHarness::LoadSceneJson(SceneJson(characters));
+        ASSERT_NE(scene, nullptr);
+    }
+    GameObject* Root(const std::string& name) const { return scene->Find(name); }
+    Animator* AnimatorOf(const std::string& name) const {
+        GameObject* model = scene->Find(name + "/Model");
+        return model ? model->GetComponent<Animator>() : nullptr;
+    }
+    EventProbe* AddProbe(const std::string& name) const {
+        return scene->Find(name + "/Model")->AddComponent<EventProbe>();
+    }
+
+    Scene* scene = nullptr;
+};
+
+TEST_F(AnimatorTest, BonesFollowTheControllerAndShareOneCopyOfTheFiles) {
+    Data::AssetDatabase::Reset();
+    Load({{"A"}, {"B"}});
+    Animator* a = AnimatorOf("A");
+    Animator* b = AnimatorOf("B");
+    ASSERT_TRUE(a && a->IsReady() && b && b->IsReady());
+    EXPECT_EQ(&a->GetAnimator()->GetSkeleton(), &b->GetAnimator()->GetSkeleton());
+    EXPECT_EQ(Data::AssetDatabase::LoadedCount(), 3); // rig, controller and clip folder, once for both
+    EXPECT_EQ(AnimationStage::AnimatorCount(), 2);
+
+    TestHarness::StepSeconds(0.3f, Dt);
+    const auto idle = BonesOf(*a);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+
+    EXPECT_TRUE(a->SetBool("IsMoving", true));
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_EQ(a->CurrentStateName(), "Run");
+    EXPECT_EQ(b->CurrentStateName(), "Idle");
+    const auto running = BonesOf(*a);
+    EXPECT_GT(Difference(idle, running), 0.1f);
+    // The transforms show the animator's pose (renormalised by the transform).
+    const auto& pose = a->GetAnimator()->CurrentPose().Bones;
+    for (const int bone : a->GetAnimator()->AnimatedBones()) {
+        EXPECT_LT(Difference({running[static_cast<size_t>(bone)]}, {pose[static_cast<size_t>(bone)]}), 1e-5f);
+    }
+
+    const ParameterId moving = a->FindParameter("IsMoving");
+    ASSERT_TRUE(moving.Valid());
+    a->SetBool(moving, false);
+    EXPECT_FALSE(a->GetBool(moving));
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+
+    EXPECT_FALSE(a->SetBool("NoSuchParameter", true));
+    EXPECT_TRUE(TestLog::Capture().Contains(LogLevel::Warning, "NoSuchParameter"));
+}
+
+TEST_F(AnimatorTest, RigFacesTheCharactersForward) {
+    Load({{"A"}});
+    GameObject* root = Root("A");
+    const Transform* hips = AnimatorOf("A")->Bone(0);
+    // Authored +Z (the clip's forward) ends up along the root's Forward().
+    const glm::vec3 clipForward = hips->Parent()->TransformDirection({0, 0, 1});
+    EXPECT_NEAR(glm::dot(clipForward, root->GetTransform().Forward()), 1.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, StoppedAnimatorsKeepTheirPoseAndTime) {
+    struct Case {
+        const char* Name;
+        std::function<void(Animator&, GameObject&)> Stop;
+        std::function<void(Animator&, GameObject&)> Resume;
+    };
+    const Case cases[] = {
+        {"disabled", [](Animator& a, GameObject&) { a.SetEnabled(false); },
+         [](Animator& a, GameObject&) { a.SetEnabled(true); }},
+        {"speed 0", [](Animator& a, GameObject&) { a.SetSpeed(0.0f); },
+         [](Animator& a, GameObject&) { a.SetSpeed(1.0f); }},
+        {"object inactive", [](Animator&, GameObject& root) { root.SetActive(false); },
+         [](Animator&, GameObject& root) { root.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        Load({{"A"}});
+        Animator* a = AnimatorOf("A");
+        a->SetBool("IsMoving", true);
+        TestHarness::StepSeconds(0.4f, Dt);
+        const auto before = BonesOf(*a);
+        const float time = a->NormalizedTime();
+
+        c.Stop(*a, *Root("A"));
+        a->SetBool("IsMoving", false); // parameters still take; nothing plays them out
+        TestHarness::StepSeconds(1.0f, Dt);
+        EXPECT_EQ(Difference(before, BonesOf(*a)), 0.0f);
+        EXPECT_EQ(a->NormalizedTime(), time);
+        EXPECT_EQ(a->CurrentStateName(), "Run");
+
+        c.Resume(*a, *Root("A"));
+        TestHarness::StepSeconds(0.5f, Dt);
+        EXPECT_EQ(a->CurrentStateName(), "Idle");
+        EXPECT_GT(Difference(before, BonesOf(*a)), 0.01f);
+    }
+}
+
+TEST_F(AnimatorTest, ManualAdvancePosesADisabledAnimator) {
+    Load({{"Soul"}});
+    Animator* soul = AnimatorOf("Soul");
+    soul->SetEnabled(false);
+    const auto rest = BonesOf(*soul);
+    soul->Advance(0.4f);
+    EXPECT_NEAR(soul->NormalizedTime(), 0.4f / 3.2f, 1e-5f); // Idle lasts 3.2 s
+    const auto posed = BonesOf(*soul);
+    EXPECT_GT(Difference(rest, posed), 1e-4f);
+    TestHarness::Step(10, Dt);
+    EXPECT_EQ(Difference(posed, BonesOf(*soul)), 0.0f);
+}
+
+TEST_F(AnimatorTest, DeathEndReachesTheReceiverOnceAndUnhandledEventsWarnOncePerName) {
+    Load({{"A"}, {"B"}, {"C"}});
+    EventProbe* probe = AddProbe("A");
+    for (const char* name : {"A", "B", "C"}) {
+        AnimatorOf(name)->SetBool("IsDead", true);
+    }
+    TestHarness::StepSeconds(1.0f, Dt);
+    EXPECT_EQ(AnimatorOf("A")->CurrentStateName(), "Death");
+    EXPECT_EQ(probe->DeathEnds, 0);
+    TestHarness::StepSeconds(1.0f, Dt); // the clip lasts 1.6 s
+    EXPECT_EQ(probe->DeathEnds, 1);
+    EXPECT_EQ(probe->LastClip, "Death");
+    TestHarness::StepSeconds(3.0f, Dt);
+    EXPECT_EQ(probe->DeathEnds, 1);
+
+    // A pooled enemy comes back alive.
+    Animator* a = AnimatorOf("A");
+    a->ResetAnimation();
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    EXPECT_FALSE(a->GetBool(a->FindParameter("IsDead")));
+
+    // B and C died unheard: one warning for the name, not one per enemy.
+    int warnings = 0;
+    for (const std::string& line : TestLog::Capture().Texts(LogLevel::Warning)) {
+        warnings += line.find("\"DeathEnd\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(AnimatorTest, NoEventsWhileDisabled) {
+    Load({{"A"}});
+    Animator* a = AnimatorOf("A");
+    EventProbe* probe = AddProbe("A");
+    a->SetBool("IsDead", true);
+    TestHarness::StepSeconds(0.5f, Dt);
+    a->SetEnabled(false);
+    TestHarness::StepSeconds(3.0f, Dt);
+    EXPECT_EQ(probe->DeathEnds, 0);
+    a->SetEnabled(true);
+    TestHarness::StepSeconds(3.0f, Dt);
+    EXPECT_EQ(probe->DeathEnds, 1);
+}
+
+TEST_F(AnimatorTest, ReceiversMayDestroyObjectsDuringAnEvent) {
+    // Each may take out itself or the other enemy that dies in the same frame.
+    struct Case {
+        const char* Name;
+        bool ImmediateOther;
+    };
+    for (const Case c : {Case{"deferred destroy of its own object", false},
+                         Case{"immediate destroy of the other enemy", true}}) {
+        SCOPED_TRACE(c.Name);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        Load({{"A"}, {"B"}});
+        Weak<GameObject> a(Root("A"));
+        Weak<GameObject> b(Root("B"));
+        int heard = 0;
+        for (const auto& [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            EventProbe* probe = AddProbe(self->Name());
+            probe->OnDeathEnd = [&heard, self = self, other = other, c](EventProbe&) {
+                ++heard;
+                if (c.ImmediateOther) {
+                    GameObject::DestroyImmediate(other.Get());
+                } else {
+                    GameObject::Destroy(self.Get());
+                }
+            };
+            AnimatorOf(self->Name())->SetBool("IsDead", true);
+        }
+        TestHarness::StepSeconds(2.0f, Dt);
+        EXPECT_EQ(heard, c.ImmediateOther ? 1 : 2);
+        EXPECT_EQ((a ? 1 : 0) + (b ? 1 : 0), c.ImmediateOther ? 1 : 0);
+        EXPECT_EQ(AnimationStage::AnimatorCount(), c.ImmediateOther ? 1 : 0);
+        TestHarness::Step(5, Dt);
+    }
+}
+
+TEST_F(AnimatorTest, AThrowingReceiverIsLoggedAndTheOthersStillHear) {
+    Load({{"A"}});
+    EventProbe* thrower = AddProbe("A");
+    thrower->OnDeathEnd = [](EventProbe&) { throw std::runtime_error("ragdoll missing"); };
+    EventProbe* listener = AddProbe("A");
+    AnimatorOf("A")->SetBool("IsDead", true);
+    TestHarness::StepSeconds(2.0f, Dt);
+    EXPECT_EQ(listener->DeathEnds, 1);
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ragdoll missing"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"DeathEnd\""), std::string::npos) << errors[0];
+}
+
+TEST_F(AnimatorTest, OverrideSetSwapsClipsAtRunTimeAndBack) {
+    Load({{"Plain"}, {"Shielded"}, CharacterSetup("Authored").With(&CharacterSetup::OverrideSet, ShieldSet)});
+    Animator* plain = AnimatorOf("Plain");
+    Animator* shielded = AnimatorOf("Shielded");
+    EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
+
+    ASSERT_TRUE(shielded->SetOverrideSet(Asset<OverrideSet>(ShieldSet)));
+    ASSERT_NE(shielded->ActiveOverrideSet(), nullptr);
+    EXPECT_EQ(shielded->CurrentClipName(), "ShieldIdle");
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_GT(Difference(BonesOf(*plain), BonesOf(*shielded)), 0.05f);
+    shielded->SetBool("IsMoving", true);
+    TestHarness::StepSeconds(0.5f, Dt);
+    EXPECT_EQ(shielded->CurrentClipName(), "ShieldRun");
+    shielded->SetBool("IsMoving", false);
+    TestHarness::StepSeconds(0.5f, Dt);
+
+    // Back to its default (none): same state, same time, so the same pose as the plain enemy's.
+    ASSERT_TRUE(shielded->UseDefaultOverrideSet());
+    EXPECT_EQ(shielded->ActiveOverrideSet(), nullptr);
+    EXPECT_EQ(shielded->CurrentClipName(), "Idle");
+    EXPECT_TRUE(AnimatorOf("Authored")->UseDefaultOverrideSet());
+    EXPECT_EQ(AnimatorOf("Authored")->CurrentClipName(), "ShieldIdle");
+
+    // A set whose clips the rig's folder lacks changes nothing.
+    OverrideSet bad;
+    bad.Replacements = {{"Idle", "Juggle"}};
+    EXPECT_FALSE(plain->SetOverrideSet(&bad));
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Plain/Model"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Juggle"), std::string::npos) << errors[0];
+    EXPECT_EQ(plain->CurrentClipName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ABadSetUpFailsTheLoadNamingFileObjectAndField) {
+    struct Case {
+        CharacterSetup Setup;
+        const char* Field;
         const char* Expected;
     };
-    const std::vector<Step> steps = {
-        {[] {}, 0.1f, "Idle"},
-        {[&] { a.SetBool(moving, true); }, 0.1f, "Run"},
-        {[] {}, 0.1f, "Run"},
-        {[&] { a.SetBool(moving, false); }, 0.1f, "Idle"},
-        {[&] { a.SetFloat(pace, 0.7f); }, 0.1f, "Walk"},
-        {[&] { a.SetFloat(pace, 0.2f); }, 0.1f, "Idle"},
-        {[&] { a.SetTrigger(hit); }, 0.1f, "Hit"},
-        {[] {}, 0.2f, "Hit"},
-        // Hit leaves on its exit time, at the end of its half-second clip.
-        {[] {}, 0.3f, "Idle"},
-        // Any-state triggers may restart their state.
-        {[&] { a.SetTrigger(hit); }, 0.1f, "Hit"},
-        {[&] { a.SetTrigger(hit); }, 0.1f, "Hit"},
-        {[&] { a.SetBool(dead, true); }, 0.1f, "Death"},
-        // The hit transition requires "not dead": the trigger waits, unconsumed.
-        {[&] { a.SetTrigger(hit); }, 0.1f, "Death"},
-        {[&] { a.SetBool(moving, true); }, 0.1f, "Death"},
+    const Case cases[] = {
+        {CharacterSetup("A").With(&CharacterSetup::MissingBone,
+                                  "Hips/LowerSpine/MiddleSpine/Chest/Neck/Head"),
+         "field 'Animator'", "_rig: no bone \"Hips/LowerSpine/MiddleSpine/Chest/Neck/Head\""},
+        {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/humanoid/Nobody.rig.json"),
+         "field 'Animator._rig'", "Nobody.rig.json: file not found"},
+        {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/Enemy.controller.json"),
+         "field 'Animator._rig'", "is a AnimatorController, not a Skeleton"},
+        {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/humanoid"), "field 'Animator._clips'",
+         "animation/humanoid"},
+        {CharacterSetup("A").With(&CharacterSetup::Clips, ""), "field 'Animator'", "_clips: name the rig's"},
+        {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/hands/clips"), "field 'Animator'",
+         "_controller: animator of controller \"Enemy\": states[0] \"Idle\": no clip is named \"Idle\""},
+        {CharacterSetup("A").With(&CharacterSetup::OverrideSet, "animation/Enemy.controller.json"),
+         "field 'Animator._overrideSet'", "is a AnimatorController, not a OverrideSet"},
     };
-    for (size_t i = 0; i < steps.size(); ++i) {
-        steps[i].Change();
-        a.Advance(steps[i].Dt);
-        EXPECT_EQ(a.CurrentStateName(), steps[i].Expected) << "step " << i;
-    }
-    EXPECT_TRUE(a.IsTriggerSet(hit));
-    // "IsDead" held true does not restart the death state every frame.
-    EXPECT_NEAR(a.NormalizedTime(), 0.2f, 1e-4f);
-}
-
-TEST(AnimatorTransitions, TriggerIsConsumedByTheTransitionItFires) {
-    Animator a = MakeAnimator();
-    const ParameterId hit = a.FindParameter("Hit");
-    a.SetTrigger(hit);
-    EXPECT_TRUE(a.IsTriggerSet(hit));
-    a.Advance(0.1f);
-    EXPECT_EQ(a.CurrentStateName(), "Hit");
-    EXPECT_FALSE(a.IsTriggerSet(hit));
-    a.Advance(0.1f);
-    EXPECT_NEAR(a.NormalizedTime(), 0.2f, 1e-4f) << "a consumed trigger must not restart the state";
-}
-
-TEST(AnimatorBlend, BlendsPositionsLinearlyAndRotationsOverTheBlendTime) {
-    Animator a = MakeAnimator(0.5f);
-    a.SetBool("IsMoving", true);
-    a.Advance(0.0f);
-    EXPECT_EQ(a.CurrentStateName(), "Run");
-    EXPECT_TRUE(a.IsInTransition());
-    // Idle keeps playing underneath: at 0.25 s its x is 0.5; Run holds y 2; halfway between them.
-    a.Advance(0.25f);
-    ExpectNear(RootPosition(a), {0.25f, 1.0f, 0.0f});
-    EXPECT_NEAR(AngleDegrees(a.CurrentPose().Bones[1].Rotation), 45.0f, 0.1f);
-    a.Advance(0.25f);
-    EXPECT_FALSE(a.IsInTransition());
-    ExpectNear(RootPosition(a), {0.0f, 2.0f, 0.0f});
-    EXPECT_NEAR(AngleDegrees(a.CurrentPose().Bones[1].Rotation), 90.0f, 0.1f);
-}
-
-TEST(AnimatorBlend, InterruptedBlendContinuesFromThePoseOnScreen) {
-    Animator a = MakeAnimator(0.5f);
-    a.SetBool("IsMoving", true);
-    a.Advance(0.0f);
-    a.Advance(0.25f);
-    const glm::vec3 before = RootPosition(a);
-    a.SetBool("IsDead", true);
-    a.Advance(0.0f);
-    EXPECT_EQ(a.CurrentStateName(), "Death");
-    ExpectNear(RootPosition(a), before);
-    a.Advance(0.5f);
-    // Death alone at 0.5 s: z 0.5.
-    ExpectNear(RootPosition(a), {0.0f, 0.0f, 0.5f});
-}
-
-TEST(AnimatorPose, UntouchedBonesKeepTheirRestPose) {
-    Animator a = MakeAnimator();
-    const auto& bones = a.AnimatedBones();
-    EXPECT_EQ(std::vector<int>(bones.begin(), bones.end()), (std::vector<int>{0, 1}));
-    a.SetBool("IsMoving", true);
-    a.Advance(0.3f);
-    ExpectNear(a.CurrentPose().Bones[2].Position, {0.0f, -1.0f, 0.0f});
-    // Idle does not animate the arm: back in Idle it returns to rest, not to Run's 90 degrees.
-    a.SetBool("IsMoving", false);
-    a.Advance(0.1f);
-    EXPECT_NEAR(AngleDegrees(a.CurrentPose().Bones[1].Rotation), 0.0f, 0.1f);
-    ExpectNear(a.CurrentPose().Bones[1].Position, {0.0f, 1.0f, 0.0f});
-}
-
-TEST(AnimatorPose, ManualAdvanceGivesThePoseAtThatTime) {
-    for (const float dt : {0.0f, 0.1f, 0.3f, 0.5f, 0.8f, 1.3f}) {
-        Animator a = MakeAnimator();
-        a.Advance(dt);
-        auto sampler = PoseSampler::Create(SmallRig(), *SmallClips().Find("Idle"));
-        ASSERT_TRUE(sampler.Ok()) << sampler.Error();
-        std::vector<BoneTransform> expected(3);
-        sampler.Value().Sample(dt, expected);
-        ExpectNear(RootPosition(a), expected[0].Position);
-        const float phase = dt - static_cast<float>(static_cast<int>(dt));
-        const float x = phase <= 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;
-        ExpectNear(RootPosition(a), {x, 0.0f, 0.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        Scene* bad = SceneManager::CreateScene("Bad");
+        std::string error;
+        EXPECT_FALSE(Data::LoadSceneText(SceneJson({c.Setup}), "Bad.json", *bad, error));
+        EXPECT_NE(error.find("Bad.json: object 'A/Model': "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.Field), std::string::npos) << error;
+        EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+        EXPECT_EQ(AnimationStage::AnimatorCount(), 0);
     }
 }
 
-TEST(AnimatorPose, SpeedScalesTimeAndZeroFreezesEverything) {
-    Animator a = MakeAnimator();
-    a.SetSpeed(2.0f);
-    a.Update(0.1f);
-    ExpectNear(RootPosition(a), {0.4f, 0.0f, 0.0f});
+TEST_F(AnimatorTest, PoseCopiesOntoAMatchingSkeletonOnly) {
+    Load({{"Enemy"},
+          {"Soul"},
+          CharacterSetup("Hands")
+              .With(&CharacterSetup::Controller, "animation/Hands.controller.json")
+              .With(&CharacterSetup::Rig, "animation/hands/Hands.rig.json")
+              .With(&CharacterSetup::Clips, "animation/hands/clips")});
+    Animator* enemy = AnimatorOf("Enemy");
+    Animator* soul = AnimatorOf("Soul");
+    Animator* hands = AnimatorOf("Hands");
+    enemy->SetBool("IsMoving", true);
+    TestHarness::StepSeconds(0.4f, Dt);
+    soul->SetEnabled(false);
+    ASSERT_GT(Difference(BonesOf(*enemy), BonesOf(*soul)), 0.05f);
 
-    a.SetSpeed(0.0f);
-    a.SetBool("IsMoving", true);
-    for (int i = 0; i < 10; ++i) {
-        a.Update(0.1f);
-        a.Advance(0.1f);
+    ASSERT_TRUE(enemy->CopyPoseTo(*soul));
+    EXPECT_LT(Difference(BonesOf(*enemy), BonesOf(*soul)), 1e-5f);
+
+    const auto handsBefore = BonesOf(*hands);
+    hands->SetEnabled(false);
+    EXPECT_FALSE(enemy->CopyPoseTo(*hands));
+    const auto errors = TestLog::TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("skeletons don't match"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Hands/Model"), std::string::npos) << errors[0];
+    EXPECT_EQ(Difference(handsBefore, BonesOf(*hands)), 0.0f);
+}
+
+TEST_F(AnimatorTest, TheStageComesBackAfterAWorldReset) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        EXPECT_EQ(AnimationStage::AnimatorCount(), 0);
+        Load({{"A"}});
+        const auto start = BonesOf(*AnimatorOf("A"));
+        TestHarness::StepSeconds(0.5f, Dt);
+        EXPECT_GT(Difference(start, BonesOf(*AnimatorOf("A"))), 1e-3f);
     }
-    EXPECT_EQ(a.CurrentStateName(), "Idle");
-    EXPECT_NEAR(a.NormalizedTime(), 0.2f, 1e-5f);
-    ExpectNear(RootPosition(a), {0.4f, 0.0f, 0.0f});
-
-    a.SetSpeed(-3.0f);
-    EXPECT_EQ(a.Speed(), 0.0f);
-    a.SetSpeed(1.0f);
-    a.Update(0.0f);
-    EXPECT_EQ(a.CurrentStateName(), "Run");
-}
-
-TEST(AnimatorPose, DisabledKeepsPoseTimeAndStateUntilEnabled) {
-    Animator a = MakeAnimator();
-    a.Update(0.2f);
-    a.SetEnabled(false);
-    a.SetBool("IsMoving", true);
-    a.Update(0.2f);
-    EXPECT_EQ(a.CurrentStateName(), "Idle");
-    ExpectNear(RootPosition(a), {0.4f, 0.0f, 0.0f});
-    a.SetEnabled(true);
-    a.Update(0.0f);
-    EXPECT_EQ(a.CurrentStateName(), "Run");
-}
-
-TEST(AnimatorOverrides, SetSwapsClipsAndSwapsBack) {
-    Animator a = MakeAnimator();
-    OverrideSet shieldSet;
-    shieldSet.Name = "Shield";
-    shieldSet.Replacements = {{"Idle", "ShieldIdle"}};
-    const OverrideSet* shield = &shieldSet;
-
-    ASSERT_TRUE(a.SetOverrideSet(shield).Ok());
-    a.Advance(0.25f);
-    EXPECT_EQ(a.ActiveOverrideSet(), shield);
-    EXPECT_EQ(a.CurrentStateName(), "Idle");
-    EXPECT_EQ(a.CurrentClipName(), "ShieldIdle");
-    ExpectNear(RootPosition(a), {0.0f, 0.0f, 5.0f});
-    // Clips the set leaves alone play as before.
-    a.SetBool("IsMoving", true);
-    a.Advance(0.0f);
-    ExpectNear(RootPosition(a), {0.0f, 2.0f, 0.0f});
-    a.SetBool("IsMoving", false);
-    a.Advance(0.0f);
-    a.Advance(0.25f);
-    ExpectNear(RootPosition(a), {0.0f, 0.0f, 5.0f});
-
-    // The state keeps its time across the swap.
-    ASSERT_TRUE(a.SetOverrideSet(nullptr).Ok());
-    EXPECT_EQ(a.ActiveOverrideSet(), nullptr);
-    a.Advance(0.0f);
-    EXPECT_EQ(a.CurrentClipName(), "Idle");
-    ExpectNear(RootPosition(a), {0.5f, 0.0f, 0.0f});
-
-    ASSERT_TRUE(a.SetOverrideSet(shield).Ok());
-    a.Advance(0.0f);
-    ExpectNear(RootPosition(a), {0.0f, 0.0f, 5.0f});
-}
-
-TEST(AnimatorOverrides, SetWithAMissingClipFailsAndChangesNothing) {
-    Animator a = MakeAnimator();
-    OverrideSet broken;
-    broken.Name = "Broken";
-    broken.Replacements = {{"Run", "NoSuchClip"}};
-    const auto result = a.SetOverrideSet(&broken);
-    ASSERT_FALSE(result.Ok());
-    EXPECT_NE(result.Error().find("NoSuchClip"), std::string::npos) << result.Error();
-    EXPECT_EQ(a.ActiveOverrideSet(), nullptr);
-}
-
-TEST(AnimatorEvents, EndEventOfANonLoopingClipFiresOnce) {
-    Animator a = MakeAnimator();
-    a.SetBool("IsDead", true);
-    a.Update(0.0f);
-    a.Update(0.5f);
-    EXPECT_TRUE(Drain(a).empty());
-    a.Update(0.5f); // reaches exactly the end
-    const auto fired = a.Events();
-    ASSERT_EQ(fired.size(), 1u);
-    EXPECT_EQ(fired[0].Function, "DeathEnd");
-    EXPECT_EQ(fired[0].Clip, "Death");
-    EXPECT_FLOAT_EQ(fired[0].Time, 1.0f);
-    a.ClearEvents();
-    for (int i = 0; i < 5; ++i) {
-        a.Update(0.5f);
-    }
-    EXPECT_TRUE(Drain(a).empty());
-    EXPECT_FLOAT_EQ(a.NormalizedTime(), 1.0f);
-}
-
-TEST(AnimatorEvents, LargeStepPastTheEndFiresOnce) {
-    Animator a = MakeAnimator();
-    a.Play("Death");
-    a.Update(30.0f);
-    EXPECT_EQ(Drain(a), (std::vector<std::string>{"DeathEnd"}));
-}
-
-TEST(AnimatorEvents, NotFiredWhileDisabled) {
-    Animator a = MakeAnimator();
-    a.Play("Death");
-    a.SetEnabled(false);
-    a.Update(2.0f);
-    EXPECT_TRUE(a.Events().empty());
-    // A manual advance while disabled moves the clip past its end without firing...
-    a.Advance(1.0f);
-    EXPECT_TRUE(a.Events().empty());
-    ExpectNear(RootPosition(a), {0.0f, 0.0f, 1.0f});
-    // ...and the event does not fire late once enabled again.
-    a.SetEnabled(true);
-    a.Update(1.0f);
-    EXPECT_TRUE(a.Events().empty());
-}
-
-TEST(AnimatorEvents, LoopingStepsFireEachCrossedEventOnceInOrder) {
-    Animator a = MakeAnimator();
-    a.SetFloat("Pace", 1.0f);
-    a.Advance(0.0f);
-    ASSERT_EQ(a.CurrentStateName(), "Walk");
-    a.Advance(0.5f);
-    EXPECT_EQ(Drain(a), (std::vector<std::string>{"Left"}));
-    a.Advance(0.25f); // exactly on "Right"
-    EXPECT_EQ(Drain(a), (std::vector<std::string>{"Right"}));
-    a.Advance(0.0f);
-    EXPECT_TRUE(Drain(a).empty()) << "an event on the step boundary fires once";
-    a.Advance(0.5f);
-    EXPECT_EQ(Drain(a), (std::vector<std::string>{"Left"}));
-    a.Advance(10.0f); // from 1.25 to 11.25: "Right" comes first
-    EXPECT_EQ(Drain(a), (std::vector<std::string>{"Right", "Left"}));
-    const FiredEvent e = [&] {
-        a.Advance(0.5f);
-        return a.Events()[0];
-    }();
-    EXPECT_EQ(e.Function, "Right");
-    EXPECT_EQ(e.Argument, "step");
-}
-
-TEST(AnimatorParameters, WrongTypeOrUnknownNameIsIgnoredWithAWarning) {
-    Animator a = MakeAnimator();
-    const ParameterId moving = a.FindParameter("IsMoving");
-    EXPECT_FALSE(a.FindParameter("Nope").Valid());
-    a.SetFloat(moving, 3.0f);
-    a.SetFloat(moving, 3.0f);
-    EXPECT_FALSE(a.GetBool(moving));
-    EXPECT_FALSE(a.SetBool("Nope", true));
-    a.SetBool(ParameterId{}, true);
-    const auto& capture = TestLog::Capture();
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 3) << "a repeated misuse warns once";
-    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "\"IsMoving\", which is a bool parameter"));
-    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "no parameter is named \"Nope\""));
-}
-
-TEST(AnimatorLifecycle, ResetReturnsToTheDefaultStateAndParameters) {
-    Animator a = MakeAnimator(0.2f);
-    a.SetBool("IsDead", true);
-    a.Update(0.5f);
-    a.Update(2.0f);
-    ASSERT_FALSE(a.Events().empty());
-    a.Reset();
-    EXPECT_EQ(a.CurrentStateName(), "Idle");
-    EXPECT_FALSE(a.GetBool(a.FindParameter("IsDead")));
-    EXPECT_TRUE(a.Events().empty());
-    EXPECT_FALSE(a.IsInTransition());
-    ExpectNear(RootPosition(a), {0.0f, 0.0f, 0.0f});
-    EXPECT_FALSE(a.Play("Nowhere"));
-    EXPECT_TRUE(TestLog::Capture().Contains(Engine::LogLevel::Warning, "Nowhere"));
-}
-
-TEST(AnimatorCreate, ReportsWhatIsMissing) {
-    ClipLibrary lib;
-    ASSERT_EQ(lib.Add(MakeClip("Idle", 1.0f, true, {RootPositions({{0.0f, {0, 0, 0}}})})).Error(), "");
-    auto noRun = Animator::Create({&SmallRig(), &SmallController(), &lib});
-    ASSERT_FALSE(noRun.Ok());
-    EXPECT_NE(noRun.Error().find("no clip is named \"Run\""), std::string::npos) << noRun.Error();
-
-    ClipLibrary clips;
-    for (const auto& [name, clip] : SmallClips().All()) {
-        Clip copy = clip;
-        if (name == "Run") {
-            copy.Tracks.push_back(ClipTrack{"Root/Tail", {{0.0f, {0, 0, 0}}}, {}});
-        }
-        ASSERT_EQ(clips.Add(std::move(copy)).Error(), "");
-    }
-    auto stray = Animator::Create({&SmallRig(), &SmallController(), &clips});
-    ASSERT_FALSE(stray.Ok());
-    EXPECT_NE(stray.Error().find("rig \"Small\" has no bone \"Root/Tail\""), std::string::npos)
-        << stray.Error();
-
-    EXPECT_FALSE(Animator::Create({nullptr, &SmallController(), &SmallClips()}).Ok());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The shipped rigs, clips and controllers: they load, bind to their rigs, and behave as the game's
 // components expect of them.
 #include "engine/animation/AnimationRegistration.h"
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorRuntime.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/animation/PoseSampler.h"
 #include "engine/data/AssetDatabase.h"
@@ -123,9 +123,9 @@ TEST_F(Humanoid, RunSwingsEachArmOppositeItsLeg) {
 
 TEST_F(Humanoid, EnemyControllerPlaysTheGameFlow) {
     ASSERT_TRUE(Rig && Clips && Enemy && Shield);
-    auto created = Animator::Create({Rig, Enemy, Clips});
+    auto created = AnimatorRuntime::Create({Rig, Enemy, Clips});
     ASSERT_TRUE(created.Ok()) << created.Error();
-    Animator& a = created.Value();
+    AnimatorRuntime& a = created.Value();
     for (const char* p : {"IsMoving", "IsDead", "IsFire", "IsElectricity", "Hit", "Attack"}) {
         EXPECT_TRUE(a.FindParameter(p).Valid()) << p;
     }
@@ -189,9 +189,9 @@ TEST(AuthoredHands, AttackHoldsWhileAimingAfterAWindUp) {
     auto controller = Must<AnimatorController>("Hands.controller.json");
     ASSERT_TRUE(rig && clips && controller);
     EXPECT_EQ(rig->BoneCount(), 20);
-    auto created = Animator::Create({rig, controller, clips});
+    auto created = AnimatorRuntime::Create({rig, controller, clips});
     ASSERT_TRUE(created.Ok()) << created.Error();
-    Animator& a = created.Value();
+    AnimatorRuntime& a = created.Value();
     const ParameterId attacking = a.FindParameter("IsAttacking");
     ASSERT_TRUE(attacking.Valid());
     a.Update(0.5f);
@@ -214,9 +214,9 @@ TEST(AuthoredCelebration, ResetRestartsTheCelebration) {
     auto clips = Must<ClipLibrary>("humanoid/clips");
     auto controller = Must<AnimatorController>("Celebration.controller.json");
     ASSERT_TRUE(rig && clips && controller);
-    auto created = Animator::Create({rig, controller, clips});
+    auto created = AnimatorRuntime::Create({rig, controller, clips});
     ASSERT_TRUE(created.Ok()) << created.Error();
-    Animator& a = created.Value();
+    AnimatorRuntime& a = created.Value();
     a.Update(0.7f);
     EXPECT_GT(a.NormalizedTime(), 0.5f);
     a.SetTrigger("Reset");

@@ -1,7 +1,7 @@
 // demo_characters: idling and running characters that a hitter strikes, and one that dies.
 #include "app/demos/CharactersDemo.h"
 #include "engine/animation/AnimationRegistration.h"
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +51,7 @@ TEST(CharactersDemo, CharactersStaggerFallGetUpAndOneDies) {
     TestHarness::StepSeconds(1.0f);
     auto* runner = scene->Find("Runner");
     ASSERT_NE(runner, nullptr);
-    EXPECT_EQ(runner->GetComponentInChildren<AnimatorComponent>()->CurrentStateName(), "Run");
+    EXPECT_EQ(runner->GetComponentInChildren<Animator>()->CurrentStateName(), "Run");
 
     TestHarness::StepSeconds(11.0f);
     int falls = 0;

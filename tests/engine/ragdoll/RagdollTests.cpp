@@ -1,6 +1,6 @@
 // The ragdoll on the shipped humanoid template, on real Bullet through the physics scene.
 #include "engine/animation/AnimationRegistration.h"
-#include "engine/animation/AnimatorComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollMuscle.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
@@ -199,7 +199,7 @@ TEST_F(RagdollTest, DeadBodiesComeToRestOnTheGround) {
     TestHarness::Step(5);
     r.SetState(RagdollState::Dead);
     EXPECT_FALSE(r.HasBalance());
-    auto* animator = r.Owner().GetComponentInChildren<AnimatorComponent>();
+    auto* animator = r.Owner().GetComponentInChildren<Animator>();
     ASSERT_NE(animator, nullptr);
     EXPECT_FALSE(animator->Enabled()) << "the animation no longer drives the bones";
     TestHarness::StepSeconds(5.0f);
@@ -227,7 +227,7 @@ TEST_F(RagdollTest, KinematicBodiesDoNotMove) {
     RagdollController& r = Ragdoll();
     TestHarness::Step(5);
     // A frozen pose, so following the animation means standing still.
-    r.Owner().GetComponentInChildren<AnimatorComponent>()->SetSpeed(0.0f);
+    r.Owner().GetComponentInChildren<Animator>()->SetSpeed(0.0f);
     r.SetState(RagdollState::Kinematic);
     TestHarness::Step(5);
     std::vector<glm::vec3> before;

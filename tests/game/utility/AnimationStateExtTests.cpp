@@ -39,7 +39,7 @@ TEST_F(AnimationStateExtTest, CurrentStateAndTransitionsOfTheEnemyController) {
     ASSERT_TRUE(humanoid) << humanoid.Error();
     Engine::GameObject* character = Engine::Data::Instantiate(*humanoid.Value(), nullptr, scene);
     ASSERT_NE(character, nullptr);
-    auto* animator = character->GetComponentInChildren<Engine::Animation::AnimatorComponent>();
+    auto* animator = character->GetComponentInChildren<Engine::Animation::Animator>();
     ASSERT_NE(animator, nullptr);
     TestHarness::Step(1, 0.05f);
 
