@@ -9,7 +9,7 @@ namespace Engine {
 
 Component::~Component() {
     _owned.Dispose();
-    Routines::StopAllOf(Id());
+    StopAllRoutines();
 }
 
 Transform& Component::GetTransform() const {
@@ -43,6 +43,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                      _owner != nullptr ? _owner->Name() : std::string("?"));
         return {};
     }
+    _hasRoutines = true;
     return Routines::Start(std::move(routine), Id());
 }
 
@@ -52,7 +53,11 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-    Routines::StopAllOf(Id());
+    // Every deactivation and destruction asks; most components never started a routine.
+    if (_hasRoutines) {
+        _hasRoutines = false;
+        Routines::StopAllOf(Id());
+    }
 }
 
 } // namespace Engine

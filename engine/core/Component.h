@@ -77,7 +77,8 @@ private:
     bool _awake = false;
     bool _started = false;
     bool _startQueued = false;
-    bool _live = false; // between OnEnable and OnDisable
+    bool _live = false;        // between OnEnable and OnDisable
+    bool _hasRoutines = false; // started one since its routines were last all stopped
     DisposableGroup _owned;
 };
 

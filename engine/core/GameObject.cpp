@@ -93,7 +93,7 @@ void GameObject::DeactivateComponents() {
         if (c._live) {
             World::Disable(c);
         }
-        Routines::StopAllOf(c.Id());
+        c.StopAllRoutines();
     }
 }
 

@@ -26,8 +26,8 @@ struct Entry {
 
 struct Scheduler {
     SlotPool<Entry, RoutineHandle> Entries;
-    ObjectId CurrentOwner;  // owner of the routine being resumed, for nested starts
-    std::uint64_t Pass = 0; // resume passes begun
+    Entry* Current = nullptr; // the routine being resumed, for nested starts
+    std::uint64_t Pass = 0;   // resume passes begun
 };
 
 Scheduler& S() {
@@ -41,10 +41,10 @@ void ResumeSlot(std::uint32_t index) {
     const auto handle = entry.Handle;
     handle.promise().Kind = WaitKind::None;
     entry.Resuming = true;
-    const ObjectId outer = s.CurrentOwner;
-    s.CurrentOwner = entry.Owner;
+    Entry* outer = s.Current;
+    s.Current = &entry;
     handle.resume();
-    s.CurrentOwner = outer;
+    s.Current = outer;
     entry.Resuming = false;
     if (!entry.Running || handle.done()) {
         s.Entries.RemoveAt(index);
@@ -117,7 +117,12 @@ Routine::~Routine() {
 }
 
 void Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
-    const RoutineHandle child = Routines::Start(std::move(*this), S().CurrentOwner);
+    const Entry* current = S().Current;
+    if (current != nullptr && !current->Running) {
+        return; // stopped during this resume: it starts nothing, and ends when the resume returns
+    }
+    const RoutineHandle child =
+        Routines::Start(std::move(*this), current != nullptr ? current->Owner : ObjectId{});
     awaiting.promise().Kind = WaitKind::Routine;
     awaiting.promise().Awaited = child;
 }
@@ -194,7 +199,7 @@ void ResumeEndOfFrame() {
 
 void Reset() {
     S().Entries.Clear();
-    S().CurrentOwner = {};
+    S().Current = nullptr;
 }
 
 } // namespace Routines

@@ -147,7 +147,7 @@ void World::DestroyComponentNow(Component& c, bool detach) {
         Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
     c._owned.Dispose();
-    Routines::StopAllOf(c.Id());
+    c.StopAllRoutines();
     if (detach) {
         auto& list = c._owner->_components;
         for (auto it = list.begin(); it != list.end(); ++it) {

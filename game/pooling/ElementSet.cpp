@@ -13,10 +13,12 @@ bool ElementSet::Add(IGenericPoolElement& element) {
     if (Contains(element)) {
         return false;
     }
-    Engine::Weak<IGenericPoolElement> entry(&element);
-    assert(!entry.Id().IsNone() && "ElementSet: pool elements must be components");
+    if (element._self.Id().IsNone()) {
+        element._self.Reset(&element);
+    }
+    assert(!element._self.Id().IsNone() && "ElementSet: pool elements must be components");
     element._setIndex = Count();
-    _items.push_back(entry);
+    _items.push_back(element._self);
     return true;
 }
 

@@ -187,13 +187,27 @@ int GenericPooler::GetTotalObjectCount(const Engine::Data::Template* prefab) con
 }
 
 GenericPool* GenericPooler::FindPool(const Engine::Data::Template* prefab) const {
+    if (_lastPool != nullptr && &_lastPool->Prefab() == prefab) {
+        return _lastPool;
+    }
     const auto it = _poolerLibrary.find(prefab);
-    return it != _poolerLibrary.end() ? it->second.get() : nullptr;
+    if (it == _poolerLibrary.end()) {
+        return nullptr;
+    }
+    _lastPool = it->second.get();
+    return _lastPool;
 }
 
 GenericPool* GenericPooler::FindPool(int poolRef) const {
+    if (_lastPool != nullptr && _lastPool->Id() == poolRef) {
+        return _lastPool;
+    }
     const auto it = _hashReference.find(poolRef);
-    return it != _hashReference.end() ? it->second : nullptr;
+    if (it == _hashReference.end()) {
+        return nullptr;
+    }
+    _lastPool = it->second;
+    return _lastPool;
 }
 
 void GenericPooler::OnDestroy() {
@@ -208,6 +222,7 @@ void GenericPooler::OnDestroy() {
         }
         doomed.push_back(pool->Parent());
     }
+    _lastPool = nullptr;
     _hashReference.clear();
     _poolerLibrary.clear(); // the pools go first, so the elements' own destruction finds nothing to leave
     for (Engine::GameObject* object : doomed) {

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace Pooling {
@@ -24,22 +25,22 @@ public:
     // when the template is null or its root carries no element of type T.
     template <typename T = IGenericPoolElement>
     T* InstantiateFromPool(const Engine::Data::Template* prefab) {
-        return dynamic_cast<T*>(Hand(Take(prefab, &Fits<T>)));
+        return As<T>(Hand(Take(prefab, &Fits<T>)));
     }
     // Takes an element without commissioning it.
     template <typename T = IGenericPoolElement>
     T* TakeFromPool(const Engine::Data::Template* prefab) {
-        return dynamic_cast<T*>(Take(prefab, &Fits<T>));
+        return As<T>(Take(prefab, &Fits<T>));
     }
     // The first available element of `pool`, else a new clone.
     template <typename T = IGenericPoolElement>
     T* ObtainElement(GenericPool& pool) {
-        return dynamic_cast<T*>(Obtain(pool, &Fits<T>));
+        return As<T>(Obtain(pool, &Fits<T>));
     }
     // A new clone under the pool's holder, registered as in use.
     template <typename T = IGenericPoolElement>
     T* CreateInstance(GenericPool& pool) {
-        return dynamic_cast<T*>(Create(pool, &Fits<T>));
+        return As<T>(Create(pool, &Fits<T>));
     }
 
     // The pool for `prefab`, made on first use under a new holder node below the pooler.
@@ -77,13 +78,28 @@ protected:
 
 private:
     using FitsFn = bool (*)(IGenericPoolElement&);
+    // The element as a T, or null. Every take asks, so an element of exactly type T (the usual
+    // case: the type the template's root was made with) is recognised by its type alone, without
+    // a search of its class graph.
+    template <typename T>
+    static T* As(IGenericPoolElement* element) {
+        if constexpr (std::is_same_v<T, IGenericPoolElement>) {
+            return element;
+        } else {
+            if (element == nullptr) {
+                return nullptr;
+            }
+            if constexpr (requires { static_cast<T*>(element); }) {
+                if (typeid(*element) == typeid(T)) {
+                    return static_cast<T*>(element);
+                }
+            }
+            return dynamic_cast<T*>(element);
+        }
+    }
     template <typename T>
     static bool Fits(IGenericPoolElement& element) {
-        if constexpr (std::is_same_v<T, IGenericPoolElement>) {
-            return true;
-        } else {
-            return dynamic_cast<T*>(&element) != nullptr;
-        }
+        return As<T>(&element) != nullptr;
     }
     static IGenericPoolElement* Hand(IGenericPoolElement* element);
     IGenericPoolElement* Take(const Engine::Data::Template* prefab, FitsFn fits);
@@ -95,6 +111,9 @@ private:
 
     std::unordered_map<const Engine::Data::Template*, std::unique_ptr<GenericPool>> _poolerLibrary;
     std::unordered_map<int, GenericPool*> _hashReference;
+    // The pool found last: a burst of takes and returns is mostly of one template. Pools live as
+    // long as the pooler, so it never dangles.
+    mutable GenericPool* _lastPool = nullptr;
 };
 
 } // namespace Pooling

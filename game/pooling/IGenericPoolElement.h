@@ -56,6 +56,8 @@ private:
     bool _isCommissioned = false;
     bool _usesAutoPool = false;
     Engine::Weak<GenericPooler> _pooler;
+    // The element itself, resolved to its component once: pool sets copy it on every move.
+    Engine::Weak<IGenericPoolElement> _self;
     int _setIndex = -1; // place in the one pool set that holds it
 };
 

@@ -40,6 +40,18 @@ Routine Parent() {
     g_trace.push_back("parent:after");
 }
 
+Routine StartsAnotherNextFrame(Component* host) {
+    co_await NextFrame();
+    host->StartRoutine(WaitThenMark(0.0f, "b"));
+}
+
+Routine StopsItsOwnerThenAwaits(Component* host) {
+    co_await NextFrame();
+    host->StopAllRoutines();
+    co_await Child();
+    g_trace.push_back("after-stop");
+}
+
 Routine Throws() {
     co_await NextFrame();
     throw std::runtime_error("routine failed");
@@ -129,6 +141,24 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesAfterItEnds) {
     World::Step(0.016f);
     EXPECT_EQ(g_trace,
               (std::vector<std::string>{"parent:begin", "child:begin", "child:end", "parent:after"}));
+}
+
+// The new routine lands in the slot the finished one left, behind the running one: still not
+// resumed by the pass that started it.
+TEST_F(RoutineTest, StartedDuringAPassIsFirstResumedByTheNext) {
+    host->StartRoutine(StartsAnotherNextFrame(host));
+    host->StartRoutine([]() -> Routine { co_return; }());
+    World::Step(0.016f);
+    World::Step(0.016f);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"b:begin", "b:end@2"}));
+}
+
+TEST_F(RoutineTest, StoppedDuringItsOwnResumeStartsNothingMore) {
+    host->StartRoutine(StopsItsOwnerThenAwaits(host));
+    World::Step(0.016f);
+    World::Step(0.016f);
+    EXPECT_TRUE(g_trace.empty());
+    EXPECT_EQ(Routines::Count(), 0);
 }
 
 TEST_F(RoutineTest, FixedStepAndEndOfFrameWaits) {
