@@ -1,6 +1,8 @@
 #pragma once
 // Plain types shared by the tween API: how a tween repeats, which clock it runs on, how a rotation
 // or a path is interpolated, and the accessor that binds a tween to a property of a target object.
+#include "engine/core/Handle.h"
+
 #include <cstdint>
 #include <glm/vec4.hpp>
 
@@ -38,11 +40,7 @@ struct Accessor {
     int Param = 0;
 };
 
-// A tween record's place in the pool. Zero is never a live generation, so a default handle is empty.
-struct TweenId {
-    std::uint32_t Index = 0;
-    std::uint32_t Generation = 0;
-    friend bool operator==(TweenId, TweenId) = default;
-};
+// A tween record's place in the pool; none by default (see engine/core/Handle.h).
+using TweenId = Handle<struct TweenTag>;
 
 } // namespace Engine::Tween

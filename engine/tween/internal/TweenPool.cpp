@@ -75,8 +75,7 @@ void Pool::EnsureInstalled() {
 }
 
 void Pool::DropAll() {
-    _records.clear();
-    _free.clear();
+    _records.Clear();
     _active.clear();
     _pending.clear();
     _graveyard.clear();
@@ -84,35 +83,31 @@ void Pool::DropAll() {
 
 TweenId Pool::Create() {
     EnsureInstalled();
-    std::uint32_t index = 0;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
+    const TweenId id = _records.Emplace();
+    if (_active.capacity() < _records.SlotCount()) {
         // Every list can hold every record, so steps never grow them.
-        _free.reserve(_records.size());
-        _active.reserve(_records.size());
-        _pending.reserve(_records.size());
-        _graveyard.reserve(_records.size());
+        const std::size_t room = _records.SlotCount() * 2;
+        _spares.reserve(room);
+        _active.reserve(room);
+        _pending.reserve(room);
+        _graveyard.reserve(room);
     }
-    Record& r = _records[index];
-    r.State = Status::Pending;
-    const TweenId id{index, r.Generation};
+    if (!_spares.empty()) {
+        Record& r = _records.At(id.Index);
+        Spare& spare = _spares.back();
+        r.PathSamples = std::move(spare.PathSamples);
+        r.PathDistances = std::move(spare.PathDistances);
+        r.Items = std::move(spare.Items);
+        r.Callbacks = std::move(spare.Callbacks);
+        _spares.pop_back();
+    }
     _pending.push_back(id);
     return id;
 }
 
 Record* Pool::Find(TweenId id) {
-    if (id.Generation == 0 || id.Index >= _records.size()) {
-        return nullptr;
-    }
-    Record& r = _records[id.Index];
-    if (r.Generation != id.Generation || r.State == Status::Free || r.State == Status::Dead) {
-        return nullptr;
-    }
-    return &r;
+    Record* r = _records.Get(id);
+    return r != nullptr && r->State != Status::Dead ? r : nullptr;
 }
 
 void Pool::Step(float scaledDelta, float unscaledDelta) {
@@ -189,7 +184,7 @@ void Pool::Write(Record& r, float eased) {
 }
 
 StepResult Pool::Apply(TweenId id, float localTime) {
-    Record& r = _records[id.Index];
+    Record& r = _records.At(id.Index);
     const float total = PlayLength(r);
     const float t = std::clamp(localTime, 0.f, total);
     if (!r.Started) {
@@ -235,7 +230,7 @@ StepResult Pool::Apply(TweenId id, float localTime) {
 }
 
 bool Pool::DriveSequence(TweenId id, int loop, float pos) {
-    Record& s = _records[id.Index];
+    Record& s = _records.At(id.Index);
     float from = s.PlayheadPos;
     if (from >= 0.f && loop != s.PlayheadLoop) {
         // Finish the run the playhead was in, in its own direction, before the new one.
@@ -261,7 +256,7 @@ bool Pool::DriveSequence(TweenId id, int loop, float pos) {
 }
 
 bool Pool::Drive(TweenId id, float from, float to, bool callbacks) {
-    Record& s = _records[id.Index];
+    Record& s = _records.At(id.Index);
     const bool forward = to >= from;
     const std::size_t n = s.Items.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -293,7 +288,7 @@ bool Pool::Drive(TweenId id, float from, float to, bool callbacks) {
 }
 
 void Pool::StepChild(TweenId child, float localTime, bool moved) {
-    Record& c = _records[child.Index];
+    Record& c = _records.At(child.Index);
     float t = localTime;
     if (t < 0.f) {
         if (!c.Started) {
@@ -325,10 +320,6 @@ void Pool::StepChild(TweenId child, float localTime, bool moved) {
 
 void Pool::MarkDead(Record& r) {
     r.State = Status::Dead;
-    ++r.Generation;
-    if (r.Generation == 0) {
-        r.Generation = 1;
-    }
     for (const SequenceItem& item : r.Items) {
         if (Record* child = Find(item.Child)) {
             MarkDead(*child);
@@ -339,7 +330,7 @@ void Pool::MarkDead(Record& r) {
 
 void Pool::Finish(TweenId id, bool callComplete) {
     Scope scope(*this);
-    Record& r = _records[id.Index];
+    Record& r = _records.At(id.Index);
     MarkDead(r);
     _graveyard.push_back(id.Index);
     if (callComplete && r.CompleteFn) {
@@ -382,11 +373,15 @@ int Pool::KillTarget(ObjectId target, bool complete) {
     }
     Scope scope(*this);
     int killed = 0;
-    for (std::uint32_t i = 0; i < _records.size(); ++i) {
-        Record& r = _records[i];
+    // By index: completion callbacks may make new tweens.
+    for (std::uint32_t i = 0; i < _records.SlotCount(); ++i) {
+        if (!_records.IsAlive(i)) {
+            continue;
+        }
+        const Record& r = _records.At(i);
         if ((r.State == Status::Pending || r.State == Status::Active) && r.HasTarget &&
             r.TargetId == target) {
-            Kill(TweenId{i, r.Generation}, complete);
+            Kill(_records.HandleOf(i), complete);
             ++killed;
         }
     }
@@ -396,10 +391,13 @@ int Pool::KillTarget(ObjectId target, bool complete) {
 int Pool::KillAll(bool complete) {
     Scope scope(*this);
     int killed = 0;
-    for (std::uint32_t i = 0; i < _records.size(); ++i) {
-        Record& r = _records[i];
+    for (std::uint32_t i = 0; i < _records.SlotCount(); ++i) {
+        if (!_records.IsAlive(i)) {
+            continue;
+        }
+        const Record& r = _records.At(i);
         if (r.State == Status::Pending || r.State == Status::Active) {
-            Kill(TweenId{i, r.Generation}, complete);
+            Kill(_records.HandleOf(i), complete);
             ++killed;
         }
     }
@@ -407,20 +405,17 @@ int Pool::KillAll(bool complete) {
 }
 
 bool Pool::IsTweening(ObjectId target) {
-    for (const Record& r : _records) {
-        if ((r.State == Status::Pending || r.State == Status::Active) && r.HasTarget &&
-            r.TargetId == target) {
-            return true;
-        }
-    }
-    return false;
+    bool found = false;
+    _records.ForEach([&](TweenId, const Record& r) {
+        found = found || ((r.State == Status::Pending || r.State == Status::Active) && r.HasTarget &&
+                          r.TargetId == target);
+    });
+    return found;
 }
 
 int Pool::LiveCount() const {
     int n = 0;
-    for (const Record& r : _records) {
-        n += r.State == Status::Pending || r.State == Status::Active || r.State == Status::Nested ? 1 : 0;
-    }
+    _records.ForEach([&](TweenId, const Record& r) { n += r.State != Status::Dead ? 1 : 0; });
     return n;
 }
 
@@ -479,24 +474,18 @@ void Pool::AddCallback(TweenId sequence, float start, std::function<void()> call
 }
 
 void Pool::Release(std::uint32_t index) {
-    Record& r = _records[index];
-    const std::uint32_t generation = r.Generation;
-    // Keep the buffers' capacity for the next tween in this slot.
-    std::vector<glm::vec3> samples = std::move(r.PathSamples);
-    std::vector<float> distances = std::move(r.PathDistances);
-    std::vector<SequenceItem> items = std::move(r.Items);
-    std::vector<std::function<void()>> callbacks = std::move(r.Callbacks);
-    samples.clear();
-    distances.clear();
-    items.clear();
-    callbacks.clear();
-    r = Record{};
-    r.Generation = generation;
-    r.PathSamples = std::move(samples);
-    r.PathDistances = std::move(distances);
-    r.Items = std::move(items);
-    r.Callbacks = std::move(callbacks);
-    _free.push_back(index);
+    Record& r = _records.At(index);
+    // Keep the buffers' capacity for the next tween made.
+    Spare& spare = _spares.emplace_back();
+    spare.PathSamples = std::move(r.PathSamples);
+    spare.PathDistances = std::move(r.PathDistances);
+    spare.Items = std::move(r.Items);
+    spare.Callbacks = std::move(r.Callbacks);
+    spare.PathSamples.clear();
+    spare.PathDistances.clear();
+    spare.Items.clear();
+    spare.Callbacks.clear();
+    _records.RemoveAt(index);
 }
 
 } // namespace Engine::Tween::Internal

@@ -1,14 +1,15 @@
 #pragma once
 // The tween pool behind the public API: records, their lists, and the step. Not for game code.
 //
-// Records sit in a deque so references stay valid when the pool grows from inside a callback. A
-// killed record is marked dead at once (its handles go stale) but is only cleared and reused once no
-// step or callback is running, so a callback may kill anything, itself included.
+// Records sit in a slot pool, whose values never move, so references stay valid when the pool grows
+// from inside a callback. A killed record is marked dead at once (its handles go stale: Find skips
+// it) but is only removed once no step or callback is running, so a callback may kill anything,
+// itself included.
 #include "engine/core/Object.h"
+#include "engine/core/SlotPool.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 
-#include <deque>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -18,7 +19,7 @@
 namespace Engine::Tween::Internal {
 
 enum class Interp : std::uint8_t { Lanes, Slerp, Path };
-enum class Status : std::uint8_t { Free, Pending, Active, Nested, Dead };
+enum class Status : std::uint8_t { Pending, Active, Nested, Dead };
 enum class StepResult : std::uint8_t { Running, Done, Gone };
 
 struct SequenceItem {
@@ -28,8 +29,7 @@ struct SequenceItem {
 };
 
 struct Record {
-    std::uint32_t Generation = 1;
-    Status State = Status::Free;
+    Status State = Status::Pending;
     bool IsSequence = false;
     bool Started = false;
     bool Paused = false;
@@ -113,8 +113,17 @@ private:
     void MarkDead(Record& r);
     void Release(std::uint32_t index);
 
-    std::deque<Record> _records;
-    std::vector<std::uint32_t> _free;
+    // Buffers of removed records, handed to the next records made so steady tweening allocates
+    // nothing.
+    struct Spare {
+        std::vector<glm::vec3> PathSamples;
+        std::vector<float> PathDistances;
+        std::vector<SequenceItem> Items;
+        std::vector<std::function<void()>> Callbacks;
+    };
+
+    SlotPool<Record, TweenId> _records;
+    std::vector<Spare> _spares;
     std::vector<TweenId> _active;
     std::vector<TweenId> _pending;
     std::vector<std::uint32_t> _graveyard;
