@@ -8,7 +8,9 @@
 #include "app/demos/RigDemo.h"
 #include "app/demos/UiDemo.h"
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camerarig/CameraBrain.h"
@@ -18,9 +20,12 @@
 #include "engine/navigation/NavigationScene.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/PathFollower.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RegisterTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/core/TickUpdateSystem.h"
@@ -65,16 +70,22 @@ void RegisterTypes() {
     Demos::RegisterCharactersDemo();
 }
 
-void InstallServices() {
+void InstallServices(Engine::DisposableGroup& lifetime) {
     using Engine::Startup::When;
-    Engine::Physics::PhysicsScene::Install();
-    Engine::Navigation::NavigationScene::Install();
+    // Each service has its own frame stage (engine/core/FrameStage.h), so their order here is free.
+    Engine::Physics::PhysicsScene::Install(lifetime);
+    Engine::Navigation::NavigationScene::Install(lifetime);
+    Engine::Tween::Install(lifetime);
+    Engine::Ragdoll::RagdollStage::Install(lifetime);
+    Engine::Animation::AnimationStage::Install(lifetime);
+    Engine::Render::RenderScene::Install(lifetime);
+    Engine::UI::CanvasSystem::Install(lifetime);
     // The audio device opens once the display mode is known (headless runs stay silent).
-    Engine::Startup::Add(When::BeforeFirstScene, "AudioScene", [] {
+    Engine::Startup::Add(When::BeforeFirstScene, "AudioScene", [&lifetime] {
         Engine::Audio::AudioSceneSettings settings;
         settings.OpenDevice = !Engine::Audio::AudioScene::RunsHeadless();
         settings.SoundsFolder = SH_SOUNDS_DIR;
-        Engine::Audio::AudioScene::Install(settings);
+        Engine::Audio::AudioScene::Install(lifetime, settings);
     });
     Engine::Startup::Add(When::AfterFirstScene, "UpdateSystem", [] { UpdateSys::UpdateSystem::Init(); });
     Engine::Startup::Add(When::AfterFirstScene, "TickUpdateSystem",

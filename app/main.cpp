@@ -119,15 +119,14 @@ int main(int argc, char** argv) {
     }
 
     App::RegisterTypes();
-    App::InstallServices();
+    Engine::DisposableGroup services; // every service runs until this ends, after the last frame
+    App::InstallServices(services);
 
     const DisplayMode mode = ChooseMode(launch.Mode);
     Display display;
     if (!OpenDisplay(mode, launch.Fullscreen, options.Gles, display)) {
         return 1;
     }
-    Engine::Render::RenderScene::Install();
-    Engine::UI::CanvasSystem::Install(); // after the 3D scene's hook: the canvas draws on top
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
     const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;

@@ -59,9 +59,11 @@ struct Fight {
     std::vector<ParameterId> Moving, Fire, Hit, Dead;
     const OverrideSet* Shield = nullptr;
     int Frame = 0;
+    DisposableGroup Services;
 
     bool Load() {
         World::Reset();
+        AnimationStage::Install(Services);
         Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
         RegisterTypes();
         const auto rig = Data::AssetDatabase::Load<Skeleton>("animation/humanoid/Humanoid.rig.json");

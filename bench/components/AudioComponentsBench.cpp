@@ -10,7 +10,8 @@ using namespace ComponentBench;
 void BM_AudioComponentsFrame(benchmark::State& state) {
     ResetWorld();
     AudioRig audio;
-    audio.Install();
+    Engine::DisposableGroup services; // the installed scenes run until the benchmark ends
+    audio.Install(services);
     std::string objects;
     audio.AppendObjects(objects);
     Engine::Scene* scene = LoadScene(objects);

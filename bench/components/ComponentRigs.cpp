@@ -1,9 +1,11 @@
 #include "bench/components/ComponentRigs.h"
 
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
@@ -106,11 +108,11 @@ glm::vec3 Circle(int index, int count, float radius, float phase) {
 
 // --- audio -----------------------------------------------------------------------------------------
 
-void AudioRig::Install() {
+void AudioRig::Install(DisposableGroup& services) {
     Engine::Audio::AudioSceneSettings settings;
     settings.OpenDevice = false;
     settings.SoundsFolder = SH_SOUNDS_DIR;
-    Engine::Audio::AudioScene::Install(settings);
+    Engine::Audio::AudioScene::Install(services, settings);
 }
 
 void AudioRig::AppendObjects(std::string& objects) const {
@@ -180,9 +182,9 @@ int AudioRig::PoolSize() const {
 
 // --- interface -------------------------------------------------------------------------------------
 
-void UiRig::Install() {
+void UiRig::Install(DisposableGroup& services) {
     Platform::Screen::SetSize(1080, 1920);
-    UI::CanvasSystem::Install();
+    UI::CanvasSystem::Install(services);
     // Number texts cycle through 0..999: the cache makes each once, before the measured frames.
     for (int v = 0; v < 1000; ++v) {
         Utility::StringCache::GetString(std::int64_t{v});
@@ -275,9 +277,9 @@ std::size_t UiRig::Vertices() const {
 
 // --- physics, queries and navigation ---------------------------------------------------------------
 
-void PhysicsRig::Install() {
-    Physics::PhysicsScene::Install();
-    Navigation::NavigationScene::Install();
+void PhysicsRig::Install(DisposableGroup& services) {
+    Physics::PhysicsScene::Install(services);
+    Navigation::NavigationScene::Install(services);
 }
 
 void PhysicsRig::AppendObjects(std::string& objects) const {
@@ -390,8 +392,11 @@ int PhysicsRig::WalkingAgents() const {
 
 // --- characters, tweens, particles -----------------------------------------------------------------
 
-void CharactersRig::Install() {
-    Render::RenderScene::Install();
+void CharactersRig::Install(DisposableGroup& services) {
+    Render::RenderScene::Install(services);
+    Tween::Install(services);
+    Animation::AnimationStage::Install(services);
+    Ragdoll::RagdollStage::Install(services);
 }
 
 void CharactersRig::AppendObjects(std::string& objects) const {

@@ -57,7 +57,7 @@ Engine::Scene* LoadScene(const std::string& objects);
 class AudioRig {
 public:
     static constexpr int Sources = 32;
-    void Install();
+    void Install(Engine::DisposableGroup& services);
     void AppendObjects(std::string& objects) const;
     bool Bind(Engine::Scene& scene);
     void Frame(int frame);
@@ -79,12 +79,12 @@ public:
     static constexpr int Images = 100;
     static constexpr int Texts = 20;
     static constexpr int PressEvery = 6;
-    void Install();
+    void Install(Engine::DisposableGroup& services);
     void AppendObjects(std::string& objects) const;
     bool Bind(Engine::Scene& scene);
     // Before the frame: texts, fade and pointer input.
     void Frame(int frame);
-    // After the frame: what a Render stage with a renderer would build.
+    // After the frame: what the Canvas stage with a renderer would build.
     void Build();
     int Clicks() const { return _clicks; }
     std::size_t Vertices() const;
@@ -108,7 +108,7 @@ public:
     static constexpr int Raycasts = 200;
     static constexpr int Overlaps = 20;
     static constexpr int Agents = 10;
-    void Install();
+    void Install(Engine::DisposableGroup& services);
     void AppendObjects(std::string& objects) const;
     bool Bind(Engine::Scene& scene);
     void Frame(int frame);
@@ -131,7 +131,7 @@ public:
     static constexpr int Knocked = 3;
     static constexpr int Tweens = 100;
     static constexpr int ParticleSystems = 5;
-    void Install();
+    void Install(Engine::DisposableGroup& services);
     void AppendObjects(std::string& objects) const;
     bool Bind(Engine::Scene& scene);
     void Frame(int frame);

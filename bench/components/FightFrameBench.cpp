@@ -14,10 +14,11 @@ void BM_FightFrame(benchmark::State& state) {
     UiRig ui;
     PhysicsRig physics;
     CharactersRig characters;
-    physics.Install();
-    characters.Install(); // the 3D render scene before the canvas, so the canvas draws on top
-    ui.Install();
-    audio.Install();
+    Engine::DisposableGroup services; // the installed scenes run until the benchmark ends
+    physics.Install(services);
+    characters.Install(services);
+    ui.Install(services);
+    audio.Install(services);
     std::string objects;
     physics.AppendObjects(objects);
     characters.AppendObjects(objects);

@@ -11,7 +11,8 @@ using namespace ComponentBench;
 void BM_PhysicsComponentsFrame(benchmark::State& state) {
     ResetWorld();
     PhysicsRig physics;
-    physics.Install();
+    Engine::DisposableGroup services; // the installed scenes run until the benchmark ends
+    physics.Install(services);
     std::string objects;
     physics.AppendObjects(objects);
     Engine::Scene* scene = LoadScene(objects);

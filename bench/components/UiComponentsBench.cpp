@@ -1,6 +1,6 @@
 // The canvas layer headless: 100 images, 20 number texts changing every frame under a fading
 // group, a button pressed and released every few frames, and the frame's triangles built as the
-// Render stage would with a renderer. The time column is one whole frame.
+// Canvas stage would with a renderer. The time column is one whole frame.
 #include "bench/components/ComponentRigs.h"
 #include "engine/core/World.h"
 
@@ -11,7 +11,8 @@ using namespace ComponentBench;
 void BM_UiComponentsFrame(benchmark::State& state) {
     ResetWorld();
     UiRig ui;
-    ui.Install();
+    Engine::DisposableGroup services; // the installed scenes run until the benchmark ends
+    ui.Install(services);
     std::string objects;
     ui.AppendObjects(objects);
     Engine::Scene* scene = LoadScene(objects);

@@ -4,9 +4,11 @@
 // frame and how many were off balance on average.
 #include "bench/AllocationCounter.h"
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -36,6 +38,7 @@ constexpr float FrameDt = 1.0f / 60.0f;
 
 struct Crowd {
     std::vector<RagdollController*> Ragdolls;
+    DisposableGroup Services;
 
     bool Load() {
         World::Reset();
@@ -44,7 +47,9 @@ struct Crowd {
         Animation::RegisterTypes();
         Render::RegisterTypes();
         Ragdoll::RegisterTypes();
-        Physics::PhysicsScene::Install();
+        Physics::PhysicsScene::Install(Services);
+        AnimationStage::Install(Services);
+        Ragdoll::RagdollStage::Install(Services);
         std::string objects =
             R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "_size": [80, 1, 80]}]})";
         for (int i = 0; i < Characters; ++i) {

@@ -20,8 +20,9 @@ constexpr int TweenCount = 1000;
 constexpr float FrameDt = 1.0f / 60.0f;
 
 // A mix like a busy screen: moves, scales, rotations, paths and sequences, all looping.
-void StartTweens() {
+void StartTweens(DisposableGroup& services) {
     World::Reset();
+    Install(services);
     Log::SetConsoleEnabled(false);
     Scene* scene = SceneManager::CreateScene("Bench");
     const std::vector<glm::vec3> path = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
@@ -55,7 +56,8 @@ void StartTweens() {
 }
 
 void BM_StepTweens(benchmark::State& state) {
-    StartTweens();
+    DisposableGroup services;
+    StartTweens(services);
     for (int i = 0; i < 120; ++i) {
         StepAll(FrameDt, FrameDt); // warm up: every tween has started and looped
     }
@@ -75,7 +77,8 @@ void BM_StepTweens(benchmark::State& state) {
 BENCHMARK(BM_StepTweens)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithTweens(benchmark::State& state) {
-    StartTweens();
+    DisposableGroup services;
+    StartTweens(services);
     for (int i = 0; i < 120; ++i) {
         World::Step(FrameDt);
     }

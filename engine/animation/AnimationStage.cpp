@@ -9,7 +9,6 @@
 #include "engine/core/Weak.h"
 #include "engine/core/World.h"
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,8 +37,6 @@ struct StageState {
     std::vector<IAnimationEventReceiver*> Found;
     std::vector<Receiver> Receivers;
     std::set<std::string, std::less<>> Unhandled; // function names warned about
-    // Held by the hook: it expires when World::Reset() drops the hook.
-    std::weak_ptr<int> HookToken;
 };
 
 StageState& S() {
@@ -86,17 +83,11 @@ void Deliver(Animator& source, const FiredEvent& event) {
 
 } // namespace
 
-void AnimationStage::EnsureInstalled() {
+void AnimationStage::Install(DisposableGroup& lifetime) {
     StageState& s = S();
-    if (!s.HookToken.expired()) {
-        return;
-    }
-    // A fresh world: nothing of the old one may be delivered or remembered.
     s.Pending.clear();
     s.Unhandled.clear();
-    auto token = std::make_shared<int>(0);
-    s.HookToken = token;
-    World::AddFrameHook(FrameStage::Animation, [token] { AnimationStage::Run(Time::DeltaTime()); });
+    lifetime.Own(World::AddFrameHook(FrameStage::Animation, [] { AnimationStage::Run(Time::DeltaTime()); }));
 }
 
 void AnimationStage::Run(float dt) {

@@ -1,5 +1,6 @@
 #pragma once
-// The one animation stage of the frame (FrameStage::Animation, after tweens, before render).
+// The one animation stage of the frame (FrameStage::Animation, after tweens and the ragdolls'
+// before-animation point, before their after-animation point and the render).
 //
 // Each run: every enabled animator component on an active object steps by the frame's scaled delta
 // and writes its animated bones; then the events they fired are delivered, in animator order, to
@@ -9,15 +10,17 @@
 // objects: later events of an animator that is gone, disabled or being destroyed are dropped, and
 // a receiver gone in the meantime is skipped. A receiver that throws is logged and the others are
 // still asked. An event no receiver takes logs one warning per function name.
+#include "engine/core/Subscription.h"
+
 namespace Engine::Animation {
 
 class Animator;
 
 class AnimationStage {
 public:
-    // Hooks the stage into the frame unless it is hooked already; after World::Reset() (which drops
-    // hooks) the next call hooks it again. Animator components call this when they are enabled.
-    static void EnsureInstalled();
+    // Forgets undelivered events and warnings of an earlier world and adds the Animation stage hook
+    // to `lifetime`.
+    static void Install(DisposableGroup& lifetime);
     // One run with this delta: what the hook does each frame with Time::DeltaTime(). Benchmarks call
     // it to time the stage alone.
     static void Run(float dt);

@@ -114,7 +114,6 @@ void Animator::OnEnable() {
         return;
     }
     _animator->SetEnabled(true);
-    AnimationStage::EnsureInstalled();
     AnimationStage::Add(*this);
 }
 

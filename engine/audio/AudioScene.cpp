@@ -22,8 +22,6 @@ struct State {
     bool OpenDevice = false; // what the current system was asked for
     std::uint32_t Generation = 0;
     std::string SoundsFolder;
-    int Hook = -1;
-    Subscription PauseSubscription;
     bool Paused = false;
     std::vector<AudioSource*> Sources; // enabled sources, between OnEnable and OnDisable
     Weak<AudioListener> Listener;
@@ -62,7 +60,7 @@ bool IsPlainName(const std::string& name) {
 
 } // namespace
 
-void AudioScene::Install(const AudioSceneSettings& settings) {
+void AudioScene::Install(DisposableGroup& lifetime, const AudioSceneSettings& settings) {
     State& s = S();
     if (!settings.SoundsFolder.empty()) {
         s.SoundsFolder = settings.SoundsFolder;
@@ -77,27 +75,19 @@ void AudioScene::Install(const AudioSceneSettings& settings) {
                          s.System->SourcesInUse());
         }
     }
-    if (s.Hook >= 0) {
-        World::RemoveFrameHook(s.Hook); // harmless when a reset already dropped it
-    }
-    s.Hook = World::AddFrameHook(FrameStage::EndOfFrame, [] { AudioScene::Update(Time::DeltaTime()); });
-    s.PauseSubscription =
-        Application::PauseChanged().Subscribe([](const bool& paused) { SetApplicationPaused(paused); });
+    lifetime.Own(World::AddFrameHook(FrameStage::Audio, [] { AudioScene::Update(Time::DeltaTime()); }));
+    lifetime.Own(
+        Application::PauseChanged().Subscribe([](const bool& paused) { SetApplicationPaused(paused); }));
 }
 
 void AudioScene::Shutdown() {
     State& s = S();
-    if (s.Hook >= 0) {
-        World::RemoveFrameHook(s.Hook);
-        s.Hook = -1;
-    }
-    s.PauseSubscription.Dispose();
     s.Paused = false;
     s.System.reset();
 }
 
 bool AudioScene::IsInstalled() {
-    return S().Hook >= 0 && S().System != nullptr;
+    return World::HasFrameHook(FrameStage::Audio) && S().System != nullptr;
 }
 
 bool AudioScene::RunsHeadless() {

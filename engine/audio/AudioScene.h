@@ -2,16 +2,17 @@
 // The process-wide audio scene behind the audio components: it owns the one AudioSystem, finds
 // clips by name in the sound folder, and runs the system once per frame.
 //
-// Install() once at start-up and again after every World::Reset() (a reset drops frame hooks; the
-// components' own destruction during the reset releases their sources). The hook runs in
-// FrameStage::EndOfFrame: it moves every live AudioSource to its object's position, takes the
-// listener pose from the current AudioListener and advances the system by the frame's game time.
-// While the application is paused (Application::PauseChanged) every playing source is paused and
+// Install() once from the app's wiring; the frame hook and the pause subscription last as long as
+// the lifetime it was given (a world reset destroys the components, whose own destruction releases
+// their sources). The hook runs in FrameStage::Audio: it moves every live AudioSource to its object's
+// position, takes the listener pose from the current AudioListener and advances the system by the frame's
+// game time. While the application is paused (Application::PauseChanged) every playing source is paused and
 // resumed afterwards.
 //
 // No device (asked for, none found, or ALSOFT_DRIVERS=null): everything still works and sources
 // report playing for their clip's length in game time.
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Subscription.h"
 
 #include <cstdint>
 #include <string>
@@ -35,10 +36,12 @@ struct AudioSceneSettings {
 class AudioScene {
 public:
     // Creates the system on first use (or remakes it when the device choice changed and no source
-    // is in use) and (re)adds the frame hook and the pause subscription.
-    static void Install(const AudioSceneSettings& settings = {});
-    // Drops the hook and closes the system; clips and sources of the old one go invalid.
+    // is in use) and adds the frame hook and the pause subscription to `lifetime`.
+    static void Install(DisposableGroup& lifetime, const AudioSceneSettings& settings = {});
+    // Closes the system; clips and sources of the old one go invalid. The hook stays with its owner
+    // and runs on nothing until a system is made again.
     static void Shutdown();
+    // The frame hook runs and a system is open.
     static bool IsInstalled();
     // True when the process runs without SDL video (the app's headless mode): no device wanted.
     static bool RunsHeadless();

@@ -1,48 +1,57 @@
 #include "engine/core/Phases.h"
 
+#include <algorithm>
 #include <array>
-#include <deque>
+#include <memory>
+#include <vector>
 
 namespace Engine {
 namespace {
 
-// A deque: a routine may start another while it runs, and the running one must not move.
-using RoutineList = std::deque<std::function<void()>>;
+struct RoutineSlot : detail::SlotBase {
+    std::function<void()> Fn;
+};
 
-std::array<RoutineList, 3>& Routines() {
+using RoutineList = std::vector<std::shared_ptr<RoutineSlot>>;
+
+std::array<RoutineList, 3>& Lists() {
     static std::array<RoutineList, 3> lists;
     return lists;
 }
 
 RoutineList& ListOf(Phase phase) {
-    return Routines()[static_cast<std::size_t>(phase)];
+    return Lists()[static_cast<std::size_t>(phase)];
 }
 
 } // namespace
 
 namespace MainThreadDispatcher {
 
-void StartEndless(Phase phase, std::function<void()> routine) {
-    ListOf(phase).push_back(std::move(routine));
+Subscription StartEndless(Phase phase, std::function<void()> routine) {
+    auto slot = std::make_shared<RoutineSlot>();
+    slot->Fn = std::move(routine);
+    ListOf(phase).push_back(slot);
+    return Subscription(slot);
 }
 
 void Run(Phase phase) {
     RoutineList& list = ListOf(phase);
-    // Routines started during the phase first run in the next one.
-    const std::size_t count = list.size();
+    // Phases don't nest, so ended routines can be swept here; the sweep keeps the capacity.
+    std::erase_if(list, [](const std::shared_ptr<RoutineSlot>& slot) { return !slot->Active; });
+    const std::size_t count = list.size(); // started during the phase: first run in the next one
     for (std::size_t i = 0; i < count; ++i) {
-        list[i]();
+        // A copy: a routine that starts another may grow the list under us.
+        const std::shared_ptr<RoutineSlot> slot = list[i];
+        if (slot->Active) {
+            slot->Fn();
+        }
     }
 }
 
 int RoutineCount(Phase phase) {
-    return static_cast<int>(ListOf(phase).size());
-}
-
-void Reset() {
-    for (auto& list : Routines()) {
-        list.clear();
-    }
+    const RoutineList& list = ListOf(phase);
+    return static_cast<int>(std::count_if(list.begin(), list.end(),
+                                          [](const std::shared_ptr<RoutineSlot>& s) { return s->Active; }));
 }
 
 } // namespace MainThreadDispatcher

@@ -10,16 +10,15 @@
 #include "engine/core/Weak.h"
 
 #include <array>
+#include <cassert>
+#include <memory>
 #include <vector>
 
 namespace Engine {
 namespace {
 
-struct Hook {
-    int Id;
-    FrameStage Stage;
+struct HookSlot : detail::SlotBase {
     std::function<void()> Fn;
-    bool Removed = false;
 };
 
 struct State {
@@ -29,8 +28,7 @@ struct State {
     std::vector<Weak<Component>> PendingStart;
     std::vector<Weak<Component>> StartScratch;
     std::vector<std::pair<ObjectId, Object*>> DestroyQueue;
-    std::vector<Hook> Hooks;
-    int NextHookId = 1;
+    std::array<std::shared_ptr<HookSlot>, FrameStageCount> Hooks;
     double Accumulator = 0.0;
 };
 
@@ -63,13 +61,11 @@ void RunList(IdentitySet<Component, Component*>& list, const char* hook, F&& cal
     }
 }
 
-void RunHooks(FrameStage stage) {
-    auto& hooks = S().Hooks;
-    const std::size_t count = hooks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (hooks[i].Stage == stage && !hooks[i].Removed) {
-            hooks[i].Fn();
-        }
+void RunStage(FrameStage stage) {
+    // A copy: the hook may end itself and a replacement take the stage while it runs.
+    const std::shared_ptr<HookSlot> hook = S().Hooks[static_cast<std::size_t>(stage)];
+    if (hook && hook->Active) {
+        hook->Fn();
     }
 }
 
@@ -242,7 +238,8 @@ void World::Step(float unscaledDelta) {
         Time::BeginFixedStep();
         RunList(s.Fixed, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         MainThreadDispatcher::Run(Phase::FixedStep);
-        RunHooks(FrameStage::PhysicsStep);
+        RunStage(FrameStage::PhysicsStep);
+        RunStage(FrameStage::Navigation);
         Routines::ResumeFixedStep();
         Time::EndFixedStep();
     }
@@ -253,30 +250,36 @@ void World::Step(float unscaledDelta) {
     Routines::ResumeFrame();
     RunList(s.Late, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     MainThreadDispatcher::Run(Phase::Late);
-    RunHooks(FrameStage::Tweens);
-    RunHooks(FrameStage::Animation);
-    RunHooks(FrameStage::Render);
+    RunStage(FrameStage::Tweens);
+    RunStage(FrameStage::BeforeAnimation);
+    RunStage(FrameStage::Animation);
+    RunStage(FrameStage::AfterAnimation);
+    RunStage(FrameStage::Render3D);
+    RunStage(FrameStage::Canvas);
     Routines::ResumeEndOfFrame();
-    RunHooks(FrameStage::EndOfFrame);
+    RunStage(FrameStage::Audio);
 
     ProcessDestroyQueue();
     SceneManager::ProcessOperations();
     ProcessDestroyQueue();
-    std::erase_if(s.Hooks, [](const Hook& h) { return h.Removed; });
 }
 
-int World::AddFrameHook(FrameStage stage, std::function<void()> hook) {
-    const int id = S().NextHookId++;
-    S().Hooks.push_back({id, stage, std::move(hook)});
-    return id;
-}
-
-void World::RemoveFrameHook(int id) {
-    for (Hook& h : S().Hooks) {
-        if (h.Id == id) {
-            h.Removed = true;
-        }
+Subscription World::AddFrameHook(FrameStage stage, std::function<void()> hook) {
+    std::shared_ptr<HookSlot>& slot = S().Hooks[static_cast<std::size_t>(stage)];
+    if (slot && slot->Active) {
+        Log::Error("World: the {} stage has a hook already; end it before adding another",
+                   FrameStageName(stage));
+        assert(!"one hook per frame stage: is a service installed twice?");
+        return {};
     }
+    slot = std::make_shared<HookSlot>();
+    slot->Fn = std::move(hook);
+    return Subscription(slot);
+}
+
+bool World::HasFrameHook(FrameStage stage) {
+    const std::shared_ptr<HookSlot>& slot = S().Hooks[static_cast<std::size_t>(stage)];
+    return slot && slot->Active;
 }
 
 int World::PendingDestroyCount() {
@@ -293,9 +296,7 @@ void World::Reset() {
     s.Late.Clear();
     s.PendingStart.clear();
     s.DestroyQueue.clear();
-    s.Hooks.clear();
     s.Accumulator = 0.0;
-    MainThreadDispatcher::Reset();
     Time::Reset();
 }
 

@@ -1,34 +1,37 @@
 #pragma once
 // The frame loop and the component lifecycle behind it.
 //
-// One frame: pending Starts -> fixed steps (FixedUpdate calls, the fixed phase, the physics
-// stage, fixed-step routines) -> pending Starts -> Update calls -> the update phase (update
-// system) -> routines -> LateUpdate calls -> the late phase -> tween, animation and render
-// stages -> end-of-frame routines -> deferred destroys and scene operations.
+// One frame: pending Starts -> fixed steps (FixedUpdate calls, the fixed phase, the PhysicsStep and
+// Navigation stages, fixed-step routines) -> pending Starts -> Update calls -> the update phase
+// (update system) -> routines -> LateUpdate calls -> the late phase -> the stages from Tweens to
+// Canvas -> end-of-frame routines -> the Audio stage -> deferred destroys and scene operations.
+// FrameStage.h lists the stages and what runs in each.
 //
 // Components whose Calls() ask for engine calls are called in the order they became enabled; one
 // enabled during a pass is first called in the next pass; one disabled or destroyed is not called
 // again.
 #include "engine/core/Component.h"
+#include "engine/core/FrameStage.h"
+#include "engine/core/Subscription.h"
 
 #include <functional>
 #include <string>
 
 namespace Engine {
 
-// Where engine modules hook into the frame.
-enum class FrameStage { PhysicsStep, Tweens, Animation, Render, EndOfFrame, Count };
-
 class World {
 public:
     // Runs one frame with this unscaled delta (capped by Time::MaximumDeltaTime).
     static void Step(float unscaledDelta);
-    // Hooks run in registration order within a stage.
-    static int AddFrameHook(FrameStage stage, std::function<void()> hook);
-    static void RemoveFrameHook(int id);
+    // Runs `hook` in its stage every frame until the subscription ends. A stage holds one hook: adding
+    // a second while the first is active is a mistake (two services claiming one step), logged and
+    // refused with an inactive subscription. A hook ended while its stage runs is not called again.
+    static Subscription AddFrameHook(FrameStage stage, std::function<void()> hook);
+    static bool HasFrameHook(FrameStage stage);
 
     static int PendingDestroyCount();
-    // Destroys everything, forgets hooks, routines and time; for tests and restarts.
+    // Destroys every scene and object, stops every routine and forgets time; for tests and restarts.
+    // Frame hooks and endless dispatcher routines stay: they end with their owners.
     static void Reset();
 
 private:

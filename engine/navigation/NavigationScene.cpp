@@ -23,8 +23,6 @@ struct State {
     std::unique_ptr<Crowd> AgentCrowd;
     ObjectId Owner;
     int Epoch = 0;
-    int HookId = 0;
-    Subscription Loaded;
     std::vector<NavMeshAgent*> Agents;
     std::vector<NavMeshSurface*> Surfaces;
 };
@@ -49,19 +47,13 @@ void BakeSurfacesOf(Scene& scene) {
 
 } // namespace
 
-void NavigationScene::Install() {
-    State& s = S();
-    if (s.HookId != 0) {
-        World::RemoveFrameHook(s.HookId); // harmless when a reset already dropped it
-    }
-    s.HookId = World::AddFrameHook(FrameStage::PhysicsStep, [] { Step(Time::FixedDeltaTime()); });
-    if (!s.Loaded.IsActive()) {
-        s.Loaded = SceneManager::SceneLoaded().Subscribe([](const SceneLoadedEvent& e) {
-            if (e.LoadedScene != nullptr) {
-                BakeSurfacesOf(*e.LoadedScene);
-            }
-        });
-    }
+void NavigationScene::Install(DisposableGroup& lifetime) {
+    lifetime.Own(World::AddFrameHook(FrameStage::Navigation, [] { Step(Time::FixedDeltaTime()); }));
+    lifetime.Own(SceneManager::SceneLoaded().Subscribe([](const SceneLoadedEvent& e) {
+        if (e.LoadedScene != nullptr) {
+            BakeSurfacesOf(*e.LoadedScene);
+        }
+    }));
 }
 
 NavMesh* NavigationScene::Mesh() {

@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide navigation scene: the level's navigation mesh and the crowd its agents walk
-// in. Install() once at start-up and again after every World::Reset(): it hooks the crowd update
-// into FrameStage::PhysicsStep (once per fixed step) and bakes the NavMeshSurface of each scene as
-// it loads. A new mesh replaces the old one; agents join the new crowd on the next step.
+// in. Install() once from the app's wiring: for as long as the lifetime it was given lives, the
+// crowd updates in FrameStage::Navigation (once per fixed step, after physics) and the NavMeshSurface
+// of each scene bakes as it loads. A new mesh replaces the old one; agents join the new crowd on the
+// next step.
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavMesh.h"
 
@@ -16,7 +18,7 @@ class NavMeshAgent;
 
 class NavigationScene {
 public:
-    static void Install();
+    static void Install(DisposableGroup& lifetime);
 
     // Null while no mesh is installed.
     static NavMesh* Mesh();

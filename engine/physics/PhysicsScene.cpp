@@ -24,7 +24,6 @@ struct HandlerRef {
 
 struct State {
     std::unique_ptr<PhysicsWorld> World;
-    int HookId = 0;
     std::vector<Collider*> Colliders;
     std::vector<Rigidbody*> Bodies;
     std::vector<Joint*> Joints;
@@ -338,7 +337,7 @@ struct PhysicsSceneInternals {
     }
 };
 
-void PhysicsScene::Install(const PhysicsSettings& settings) {
+void PhysicsScene::Install(DisposableGroup& lifetime, const PhysicsSettings& settings) {
     State& s = S();
     if (s.World == nullptr) {
         s.World = std::make_unique<PhysicsWorld>(settings);
@@ -346,10 +345,7 @@ void PhysicsScene::Install(const PhysicsSettings& settings) {
         s.World->SetGravity(settings.Gravity);
         s.World->SetFixedStep(settings.FixedStep);
     }
-    if (s.HookId != 0) {
-        World::RemoveFrameHook(s.HookId); // harmless when a reset already dropped it
-    }
-    s.HookId = Engine::World::AddFrameHook(FrameStage::PhysicsStep, [] { PhysicsScene::Step(); });
+    lifetime.Own(Engine::World::AddFrameHook(FrameStage::PhysicsStep, [] { PhysicsScene::Step(); }));
 }
 
 PhysicsWorld& PhysicsScene::World() {

@@ -2,8 +2,8 @@
 // The process-wide physics scene: one PhysicsWorld that the collider, rigid body and joint
 // components live in, stepped once per fixed step in FrameStage::PhysicsStep.
 //
-// Install() once at start-up, and again after every World::Reset() (a reset drops frame hooks;
-// the components' own destruction during the reset frees their bodies). One step:
+// Install() once from the app's wiring; the step runs for as long as the lifetime it was given
+// lives (a world reset destroys the components, whose own destruction frees their bodies). One step:
 //   1. push static and kinematic colliders/bodies whose transforms moved (and re-parenting,
 //      layer and enabled changes), teleport dynamic bodies whose transforms were moved by code;
 //   2. step the world;
@@ -11,6 +11,7 @@
 //   4. deliver trigger entries and exits, then collision entries (see ContactHandlers.h).
 // Handlers may destroy objects (immediately or deferred): every delivery looks its colliders up
 // again by id, so a dead one is skipped.
+#include "engine/core/Subscription.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine::Physics {
@@ -21,9 +22,9 @@ class Joint;
 
 class PhysicsScene {
 public:
-    // Creates the world on first use and (re)adds the step hook. Settings apply when the world is
-    // created; later calls only reinstall the hook (and set gravity and the fixed step).
-    static void Install(const PhysicsSettings& settings = {});
+    // Creates the world on first use and adds the step hook to `lifetime`. Settings apply when the
+    // world is created; a later install keeps the world and sets its gravity and fixed step.
+    static void Install(DisposableGroup& lifetime, const PhysicsSettings& settings = {});
 
     // The world itself; created with default settings if nothing installed it yet.
     static PhysicsWorld& World();

@@ -69,12 +69,8 @@ RenderScene::~RenderScene() {
     }
 }
 
-void RenderScene::Install() {
-    RenderScene& scene = Get();
-    if (scene._hook >= 0) {
-        Engine::World::RemoveFrameHook(scene._hook); // harmless when a reset already dropped it
-    }
-    scene._hook = Engine::World::AddFrameHook(FrameStage::Render, [] { Get().RenderFrame(); });
+void RenderScene::Install(DisposableGroup& lifetime) {
+    lifetime.Own(Engine::World::AddFrameHook(FrameStage::Render3D, [] { Get().RenderFrame(); }));
 }
 
 bool RenderScene::CreateRenderer(std::string& error) {

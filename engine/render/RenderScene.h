@@ -2,8 +2,8 @@
 // The process-wide render scene behind the render components: it owns the RenderWorld they all
 // draw into and, when there is a window, the GlRenderer.
 //
-// Install() adds the Render stage hook to the frame; World::Reset() drops hooks, so call it again
-// after a reset (a second call replaces the first). Each frame the hook moves particle systems to
+// Install() adds the Render3D stage hook to the frame for as long as the lifetime it was given
+// lives. Each frame the hook moves particle systems to
 // their objects and simulates them, copies lines into the world, gathers the live mesh renderers
 // into a reused draw list (world matrix from the transform, layer from the object) and, with a
 // renderer, draws through the main camera. Headless runs have no renderer: everything but the
@@ -12,6 +12,7 @@
 // Components register themselves while they are active and enabled; the lists hold them only
 // between OnEnable and OnDisable, so no entry outlives its component.
 #include "engine/core/Result.h"
+#include "engine/core/Subscription.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"
@@ -39,8 +40,8 @@ enum class MeshShape { None, Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad }
 class RenderScene {
 public:
     static RenderScene& Get();
-    // Adds the Render stage hook to the current world.
-    static void Install();
+    // Adds the Render3D stage hook to `lifetime`.
+    static void Install(DisposableGroup& lifetime);
 
     RenderWorld& World() { return _world; }
 
@@ -63,7 +64,7 @@ public:
     // Plain white lit; what a mesh renderer without a material draws with.
     MaterialHandle DefaultMaterial();
 
-    // The Render stage: what the hook runs once per frame.
+    // The Render3D stage: what the hook runs once per frame.
     void RenderFrame();
     // Reads the frame just drawn (before the swap) into a PNG.
     Result<void> SaveScreenshot(const std::string& path);
@@ -112,7 +113,6 @@ private:
     bool _drew = false;
     bool _warnedNoCamera = false;
     bool _settingsApplied = false;
-    int _hook = -1;
 
     std::vector<MeshRenderer*> _meshRenderers;
     std::vector<LineRenderer*> _lines;

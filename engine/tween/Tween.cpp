@@ -172,6 +172,10 @@ int ActiveCount() {
     return Pool::Get().LiveCount();
 }
 
+void Install(DisposableGroup& lifetime) {
+    Pool::Get().Install(lifetime);
+}
+
 void StepAll(float scaledDelta, float unscaledDelta) {
     Pool::Get().Step(scaledDelta, unscaledDelta);
 }

@@ -2,16 +2,17 @@
 // Tweens: a property of an object moves from its value at the start to a target value over a
 // duration, shaped by an ease (DefaultEase unless set; see Ease.h).
 //
-// Tweens run in the frame stage FrameStage::Tweens, after the late updates. The engine hook is
-// installed the first time a tween is created (and again after World::Reset, which also drops the
-// tweens created before it). A tween created before that stage in a frame takes its first step in the
-// same frame; one created from a tween callback waits for the next frame.
+// Tweens run in the frame stage FrameStage::Tweens, after the late updates, once Install() has put
+// the tween engine into the frame (the app's wiring does; installing drops the tweens created
+// before it). A tween created before that stage in a frame takes its first step in the same frame;
+// one created from a tween callback waits for the next frame.
 //
 // Targets are held by object id: when a target is destroyed its tweens end silently at their next
 // step, without callbacks. Transform tweens are bound to the transform's scene object.
 //
 // Tween records live in a pool that only grows when more tweens run at once than ever before; a step
 // allocates nothing and creates no std::function.
+#include "engine/core/Subscription.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -78,6 +79,9 @@ int KillAll(bool complete = false);
 bool IsTweening(const Object& target);
 // Tweens running now (top-level and nested).
 int ActiveCount();
+
+// Drops every tween and adds the Tweens stage hook to `lifetime`.
+void Install(DisposableGroup& lifetime);
 
 // Advances every tween by these deltas: the body of the engine hook, public for benchmarks and tools
 // that run tweens without a frame loop.

@@ -44,24 +44,11 @@ CanvasSystem::~CanvasSystem() {
     }
 }
 
-void CanvasSystem::Install() {
-    CanvasSystem& system = Get();
-    if (system._hook >= 0 && !system._hookToken.expired()) {
-        World::RemoveFrameHook(system._hook);
-    }
-    auto token = std::make_shared<int>(0);
-    system._hookToken = token;
-    system._hook = World::AddFrameHook(FrameStage::Render, [token] { Get().RenderFrame(); });
-}
-
-void CanvasSystem::EnsureInstalled() {
-    if (Get()._hookToken.expired()) {
-        Install();
-    }
+void CanvasSystem::Install(DisposableGroup& lifetime) {
+    lifetime.Own(World::AddFrameHook(FrameStage::Canvas, [] { Get().RenderFrame(); }));
 }
 
 void CanvasSystem::Add(Canvas& canvas) {
-    EnsureInstalled();
     if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) {
         _canvases.push_back(&canvas);
         _sorted = false;

@@ -3,14 +3,13 @@
 // the frame's triangles, the raycast that finds the element under a screen point, and the GL
 // renderer when there is a window.
 //
-// Drawing happens in the frame stage Render. The hook is added when the first canvas is enabled in a
-// world (World::Reset drops it; the next canvas adds it again); Install() adds it again at the end of
-// the stage, so calling it after the 3D render scene's Install() makes the canvas draw on top.
-// The canvas renderer is made on the first frame the 3D render scene has one (so on the same context),
-// or explicitly with CreateRenderer. Headless runs have no renderer and build no triangles; layout, raycasts
-// and events work the same.
+// Drawing happens in the frame stage Canvas, right after the 3D scene's Render3D, for as long as the
+// lifetime given to Install() lives. The canvas renderer is made on the first frame the 3D render scene has
+// one (so on the same context), or explicitly with CreateRenderer. Headless runs have no renderer and build
+// no triangles; layout, raycasts and events work the same.
 //
 // Canvases are listed only between their OnEnable and OnDisable, so no entry outlives its canvas.
+#include "engine/core/Subscription.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
@@ -35,10 +34,8 @@ public:
     static constexpr int WhiteTexture = 0;
 
     static CanvasSystem& Get();
-    // Adds the Render stage hook to the current world, after every hook added so far.
-    static void Install();
-    // Adds the hook once per world (what enabling a canvas calls).
-    static void EnsureInstalled();
+    // Adds the Canvas stage hook to `lifetime`.
+    static void Install(DisposableGroup& lifetime);
 
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
@@ -69,7 +66,7 @@ public:
     // Must run while the context is still current.
     void DestroyRenderer();
     UiRenderer* Renderer() { return _renderer.get(); }
-    // The Render stage: builds and draws when there is a renderer.
+    // The Canvas stage: builds and draws when there is a renderer.
     void RenderFrame();
 
     ~CanvasSystem();
@@ -89,8 +86,6 @@ private:
     TextLayout _textScratch;
     std::unique_ptr<UiRenderer> _renderer;
     bool _rendererFailed = false;
-    std::weak_ptr<int> _hookToken;
-    int _hook = -1;
 };
 
 } // namespace Engine::UI

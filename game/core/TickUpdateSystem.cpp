@@ -13,6 +13,7 @@ constexpr unsigned TickBit = 1u << 4;
 struct State {
     detail::PassList<ITickUpdatable> Tick;
     bool Initialized = false;
+    Engine::Subscription Routine; // ended by Reset
 };
 
 State& S() {
@@ -50,8 +51,8 @@ void TickUpdateSystem::Init() {
         return;
     }
     S().Initialized = true;
-    Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update,
-                                               [] { RunPass(Engine::Time::DeltaTime()); });
+    S().Routine = Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update,
+                                                             [] { RunPass(Engine::Time::DeltaTime()); });
 }
 
 bool TickUpdateSystem::IsInitialized() {
@@ -63,6 +64,7 @@ int TickUpdateSystem::Count() {
 
 void TickUpdateSystem::Reset() {
     S().Tick.Clear();
+    S().Routine.Dispose();
     S().Initialized = false;
 }
 

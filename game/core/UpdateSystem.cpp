@@ -19,6 +19,7 @@ struct State {
     detail::PassList<IFixedUpdatable> Fixed;
     detail::PassList<ILateUpdatable> Late;
     bool Initialized = false;
+    Engine::DisposableGroup Routines; // the three dispatcher routines, ended by Reset
 };
 
 State& S() {
@@ -95,9 +96,10 @@ void UpdateSystem::Init() {
     }
     S().Initialized = true;
     using Engine::MainThreadDispatcher::StartEndless;
-    StartEndless(Engine::Phase::Update, [] { RunFrame(Engine::Time::DeltaTime()); });
-    StartEndless(Engine::Phase::FixedStep, [] { RunFixed(Engine::Time::FixedDeltaTime()); });
-    StartEndless(Engine::Phase::Late, [] { RunLate(Engine::Time::DeltaTime()); });
+    Engine::DisposableGroup& routines = S().Routines;
+    routines.Own(StartEndless(Engine::Phase::Update, [] { RunFrame(Engine::Time::DeltaTime()); }));
+    routines.Own(StartEndless(Engine::Phase::FixedStep, [] { RunFixed(Engine::Time::FixedDeltaTime()); }));
+    routines.Own(StartEndless(Engine::Phase::Late, [] { RunLate(Engine::Time::DeltaTime()); }));
 }
 
 bool UpdateSystem::IsInitialized() {
@@ -122,6 +124,7 @@ void UpdateSystem::Reset() {
     S().Second.Clear();
     S().Fixed.Clear();
     S().Late.Clear();
+    S().Routines.Clear();
     S().Initialized = false;
     TimeScale = 1.0f;
     TimeTotal = 0.0f;

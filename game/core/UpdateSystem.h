@@ -45,7 +45,7 @@ public:
     static int FixedUpdateCount();
     static int LateUpdateCount();
 
-    // Forgets every registration and the routines' started state; for tests and restarts.
+    // Forgets every registration and ends the routines; for tests and restarts.
     static void Reset();
 
 private:

@@ -28,6 +28,7 @@ struct State {
     // Changed since the last hand-over, in the order first changed.
     std::vector<Engine::ObjectId> InsertQueue;
     bool Initialized = false;
+    Engine::Subscription HandOverRoutine; // ended by Reset
 };
 
 State& S() {
@@ -127,7 +128,8 @@ void MaterialBlockLookup::Init() {
         return;
     }
     S().Initialized = true;
-    Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update, [] { HandOver(); });
+    S().HandOverRoutine =
+        Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update, [] { HandOver(); });
 }
 
 int MaterialBlockLookup::QueuedCount() {
@@ -137,6 +139,7 @@ int MaterialBlockLookup::QueuedCount() {
 void MaterialBlockLookup::Reset() {
     S().Lookup.clear();
     S().InsertQueue.clear();
+    S().HandOverRoutine.Dispose();
     S().Initialized = false;
 }
 

@@ -5,12 +5,41 @@
 #include "engine/data/SceneLoader.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace TestHarness {
 
+namespace {
+
+struct TestServices {
+    std::vector<std::function<void(Engine::DisposableGroup&)>> Installers;
+    Engine::DisposableGroup Installed;
+};
+
+TestServices& Services() {
+    static TestServices services;
+    return services;
+}
+
+} // namespace
+
 void ResetWorld() {
+    Services().Installed.Clear();
     Engine::World::Reset();
     Engine::Data::AssetDatabase::Reset();
+    for (const auto& install : Services().Installers) {
+        install(Services().Installed);
+    }
+}
+
+void InstallService(std::function<void(Engine::DisposableGroup&)> install) {
+    install(Services().Installed);
+    Services().Installers.push_back(std::move(install));
+}
+
+void EndServices() {
+    Services().Installed.Clear();
+    Services().Installers.clear();
 }
 
 Engine::Scene* LoadSceneJson(const std::string& json, const std::string& name, Engine::LoadSceneMode mode) {

@@ -1,5 +1,6 @@
 // Test entry point. Every test runs under a log capture: a line logged at error level that the
 // test did not claim (ExpectedErrors) fails the test, so unexpected errors can't go unseen.
+#include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@ namespace {
 
 class ErrorLineListener : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { TestLog::Begin(); }
-    void OnTestEnd(const testing::TestInfo&) override { TestLog::End(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        TestHarness::EndServices();
+        TestLog::End();
+    }
 };
 
 } // namespace

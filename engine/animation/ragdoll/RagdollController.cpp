@@ -72,7 +72,6 @@ void RagdollController::OnEnable() {
     if (!_built) {
         return;
     }
-    RagdollStage::EnsureInstalled();
     RagdollStage::Add(*this);
     if (_everEnabled) {
         ResetPose(); // a pooled character comes back standing

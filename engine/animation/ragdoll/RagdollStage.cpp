@@ -1,10 +1,8 @@
 #include "engine/animation/ragdoll/RagdollStage.h"
 
-#include "engine/animation/AnimationStage.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/core/World.h"
 
-#include <memory>
 #include <vector>
 
 namespace Engine::Ragdoll {
@@ -13,8 +11,6 @@ namespace {
 struct StageState {
     // Raw pointers: every ragdoll leaves in OnDisable, which runs before its destruction.
     std::vector<RagdollController*> Ragdolls;
-    // Held by the hooks: it expires when World::Reset() drops them.
-    std::weak_ptr<int> HookToken;
 };
 
 StageState& S() {
@@ -24,17 +20,9 @@ StageState& S() {
 
 } // namespace
 
-void RagdollStage::EnsureInstalled() {
-    StageState& s = S();
-    if (!s.HookToken.expired()) {
-        return;
-    }
-    // The animation stage's hook first, so ours runs after it in the same stage.
-    Animation::AnimationStage::EnsureInstalled();
-    auto token = std::make_shared<int>(0);
-    s.HookToken = token;
-    World::AddFrameHook(FrameStage::Tweens, [token] { RunBeforeAnimation(); });
-    World::AddFrameHook(FrameStage::Animation, [token] { RunAfterAnimation(); });
+void RagdollStage::Install(DisposableGroup& lifetime) {
+    lifetime.Own(World::AddFrameHook(FrameStage::BeforeAnimation, [] { RunBeforeAnimation(); }));
+    lifetime.Own(World::AddFrameHook(FrameStage::AfterAnimation, [] { RunAfterAnimation(); }));
 }
 
 void RagdollStage::RunBeforeAnimation() {

@@ -1,16 +1,18 @@
 #pragma once
-// The two frame points every enabled ragdoll needs: just before the animation stage (the animated
-// local poses go back on the bones) and just after it (the new animated pose is recorded and the
-// shown pose written). Each ragdoll only touches its own bones and bodies, so their order is free.
+// The two frame points every enabled ragdoll needs: just before the animation stage
+// (FrameStage::BeforeAnimation: the animated local poses go back on the bones) and just after it
+// (FrameStage::AfterAnimation: the new animated pose is recorded and the shown pose written). Each
+// ragdoll only touches its own bones and bodies, so their order is free.
+#include "engine/core/Subscription.h"
+
 namespace Engine::Ragdoll {
 
 class RagdollController;
 
 class RagdollStage {
 public:
-    // Hooks both points unless they are hooked; after World::Reset() the next call hooks them
-    // again. The after-animation hook is added behind the animation stage's own.
-    static void EnsureInstalled();
+    // Adds the BeforeAnimation and AfterAnimation stage hooks to `lifetime`.
+    static void Install(DisposableGroup& lifetime);
     // One run of each point, as the hooks do; benchmarks time them with these.
     static void RunBeforeAnimation();
     static void RunAfterAnimation();

@@ -60,18 +60,10 @@ float Pool::PlayLength(const Record& r) {
     return r.Loops < 0 ? Infinity : run * static_cast<float>(r.Loops);
 }
 
-void Pool::EnsureInstalled() {
-    if (!_hookToken.expired()) {
-        return;
-    }
-    if (_installedOnce) {
-        DropAll(); // the world was reset: tweens of the old world must not run in the new one
-    }
-    auto token = std::make_shared<int>(0);
-    _hookToken = token;
-    _installedOnce = true;
-    World::AddFrameHook(FrameStage::Tweens,
-                        [token] { Pool::Get().Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+void Pool::Install(DisposableGroup& lifetime) {
+    DropAll();
+    lifetime.Own(World::AddFrameHook(FrameStage::Tweens,
+                                     [] { Pool::Get().Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); }));
 }
 
 void Pool::DropAll() {
@@ -82,7 +74,6 @@ void Pool::DropAll() {
 }
 
 TweenId Pool::Create() {
-    EnsureInstalled();
     const TweenId id = _records.Emplace();
     if (_active.capacity() < _records.SlotCount()) {
         // Every list can hold every record, so steps never grow them.

@@ -7,6 +7,7 @@
 // itself included.
 #include "engine/core/Object.h"
 #include "engine/core/SlotPool.h"
+#include "engine/core/Subscription.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 
@@ -72,6 +73,8 @@ struct Record {
 class Pool {
 public:
     static Pool& Get();
+    // Drops every tween (those of an earlier world must not run in this one) and adds the hook.
+    void Install(DisposableGroup& lifetime);
 
     // A new pending record (takes its first step in the next tween step), with the hook installed.
     TweenId Create();
@@ -101,7 +104,6 @@ private:
         Pool& P;
     };
 
-    void EnsureInstalled();
     void DropAll();
     StepResult Apply(TweenId id, float localTime);
     bool DriveSequence(TweenId id, int loop, float pos);
@@ -128,8 +130,6 @@ private:
     std::vector<TweenId> _pending;
     std::vector<std::uint32_t> _graveyard;
     int _depth = 0;
-    std::weak_ptr<int> _hookToken; // expires when World::Reset drops the hook
-    bool _installedOnce = false;
 };
 
 } // namespace Engine::Tween::Internal

@@ -137,6 +137,7 @@ class AnimatorTest : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetWorld();
+        TestHarness::InstallService(AnimationStage::Install);
         Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
         RegisterTypes();
     }

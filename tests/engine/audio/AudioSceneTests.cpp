@@ -36,7 +36,7 @@ protected:
         AudioScene::Shutdown(); // a fresh system: clips of earlier tests gone
         Audio::AudioSceneSettings settings;
         settings.OpenDevice = false;
-        AudioScene::Install(settings);
+        TestHarness::InstallService(AudioScene::Install, settings);
         Audio::RegisterTypes();
         clip = ToneClip("tone_half", 0.5f);
     }
@@ -105,22 +105,33 @@ TEST_F(AudioSceneTest, DisablingStopsAndDestroyingReleases) {
     EXPECT_EQ(AudioScene::System().SourcesInUse(), inUse - 1);
 }
 
-TEST_F(AudioSceneTest, ResetReleasesEverySourceAndInstallingAgainRunsTheFrame) {
+TEST_F(AudioSceneTest, ResetReleasesEverySourceAndTheReinstalledSceneRunsOncePerFrame) {
     for (int i = 0; i < 5; ++i) {
         MakeSource()->Play();
     }
     EXPECT_EQ(AudioScene::System().SourcesInUse(), 5);
-    TestHarness::ResetWorld();
+    TestHarness::ResetWorld(); // installs the scene again
     EXPECT_EQ(AudioScene::System().SourcesInUse(), 0);
+    EXPECT_TRUE(AudioScene::IsInstalled());
 
-    Audio::AudioSceneSettings settings;
-    settings.OpenDevice = false;
-    AudioScene::Install(settings);
-    AudioScene::Install(settings); // twice: still one hook
     AudioSource* source = MakeSource();
     source->Play();
     TestHarness::Step(10, 0.01f);
     EXPECT_NEAR(source->Time(), 0.1f, 0.002f) << "the frame hook runs once per frame";
+}
+
+TEST(AudioSceneOwner, TheFrameHookAndPauseSubscriptionEndWithTheirOwner) {
+    TestHarness::ResetWorld();
+    Audio::AudioSceneSettings settings;
+    settings.OpenDevice = false;
+    DisposableGroup owner;
+    AudioScene::Install(owner, settings);
+    EXPECT_TRUE(AudioScene::IsInstalled());
+    owner.Dispose();
+    EXPECT_FALSE(AudioScene::IsInstalled());
+    Application::PauseChanged().Publish(true);
+    EXPECT_FALSE(AudioScene::ApplicationPaused()) << "nobody listens to the pause any more";
+    Application::PauseChanged().Publish(false);
 }
 
 TEST_F(AudioSceneTest, ApplicationPausePausesAndResumesOnlyWhatWasPlaying) {

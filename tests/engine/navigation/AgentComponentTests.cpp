@@ -42,8 +42,8 @@ protected:
         TestHarness::ResetWorld();
         Physics::RegisterTypes();
         Navigation::RegisterTypes();
-        Physics::PhysicsScene::Install();
-        NavigationScene::Install();
+        TestHarness::InstallService(Physics::PhysicsScene::Install, Engine::Physics::PhysicsSettings{});
+        TestHarness::InstallService(NavigationScene::Install);
         _dataDir = std::filesystem::temp_directory_path() /
                    ("physcomp_nav_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -141,14 +141,12 @@ TEST_F(AgentComponentTest, BakedMeshIsKeptBesideTheSceneAndRebakedWhenTheLevelCh
     EXPECT_FALSE(surface->LoadedFromCache());
 
     TestHarness::ResetWorld();
-    NavigationScene::Install();
     TestHarness::LoadSceneJson(LevelJson(), "Level");
     surface = SceneManager::GetSceneByName("Level")->Find("Floor")->GetComponent<NavMeshSurface>();
     EXPECT_TRUE(surface->LoadedFromCache());
 
     TestHarness::ResetWorld();
     EXPECT_EQ(NavigationScene::Mesh(), nullptr); // the surface took its mesh with it
-    NavigationScene::Install();
     TestHarness::LoadSceneJson(LevelJson(3.0f), "Level");
     surface = SceneManager::GetSceneByName("Level")->Find("Floor")->GetComponent<NavMeshSurface>();
     EXPECT_FALSE(surface->LoadedFromCache());

@@ -34,8 +34,8 @@ protected:
         Navigation::RegisterTypes();
         Render::RegisterTypes();
         UI::RegisterTypes();
-        Physics::PhysicsScene::Install();
-        Navigation::NavigationScene::Install();
+        TestHarness::InstallService(Physics::PhysicsScene::Install, Engine::Physics::PhysicsSettings{});
+        TestHarness::InstallService(Navigation::NavigationScene::Install);
         Demos::RegisterPhysicsDemo();
     }
     void TearDown() override {

@@ -178,7 +178,6 @@ TEST_F(PhysicsSceneTest, HandlersMayDestroyObjectsDuringDelivery) {
     for (const bool immediate : {true, false}) {
         SCOPED_TRACE(immediate ? "immediate" : "deferred");
         TestHarness::ResetWorld();
-        PhysicsScene::Install();
         // Three balls enter in the same step; the first two zones both see each of them.
         Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
           {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [10, 1, 10]}]},
@@ -253,7 +252,6 @@ TEST_F(PhysicsSceneTest, NoTriggerExitNamesADestroyedCollider) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TestHarness::ResetWorld();
-        PhysicsScene::Install();
         Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"(
           {"name": "Zone", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "_isTrigger": true, "_size": [10, 4, 10]}]},
           {"name": "A", "position": [-2, 5, 0], "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "SphereCollider", "_radius": 0.3}]},
@@ -358,8 +356,7 @@ TEST_F(PhysicsSceneTest, ReparentingDeactivatingAndDestroyingKeepTheWorldInSync)
     EXPECT_EQ(PhysWorld().BodyCount(), 1);
     TestHarness::ResetWorld();
     EXPECT_EQ(PhysWorld().BodyCount(), 0);
-    // Installing again after the reset steps the world again.
-    PhysicsScene::Install();
+    // The fresh world steps again.
     scene = TestHarness::LoadSceneJson(SceneText(R"({"name": "Ball", "position": [0, 10, 0],
         "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]})"));
     FixedSteps(10);

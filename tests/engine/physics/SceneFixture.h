@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         TestHarness::ResetWorld();
         Engine::Physics::RegisterTypes();
-        Engine::Physics::PhysicsScene::Install();
+        TestHarness::InstallService(Engine::Physics::PhysicsScene::Install,
+                                    Engine::Physics::PhysicsSettings{});
     }
     void TearDown() override { TestHarness::ResetWorld(); }
 

@@ -1,9 +1,11 @@
 // demo_characters: idling and running characters that a hitter strikes, and one that dies.
 #include "app/demos/CharactersDemo.h"
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
@@ -30,7 +32,9 @@ TEST(CharactersDemo, CharactersStaggerFallGetUpAndOneDies) {
     UI::RegisterTypes();
     Physics::RegisterTypes();
     Ragdoll::RegisterTypes();
-    Physics::PhysicsScene::Install();
+    TestHarness::InstallService(Physics::PhysicsScene::Install, Engine::Physics::PhysicsSettings{});
+    TestHarness::InstallService(Animation::AnimationStage::Install);
+    TestHarness::InstallService(Ragdoll::RagdollStage::Install);
     Demos::RegisterCharactersDemo();
     Data::InstallSceneSource();
     Scene* scene = TestHarness::LoadSceneFile("demo_characters");

@@ -1,5 +1,6 @@
 // The ragdoll on the shipped humanoid template, on real Bullet through the physics scene.
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollMuscle.h"
@@ -42,7 +43,9 @@ protected:
         Animation::RegisterTypes();
         Render::RegisterTypes();
         Ragdoll::RegisterTypes();
-        PhysicsScene::Install();
+        TestHarness::InstallService(PhysicsScene::Install, Engine::Physics::PhysicsSettings{});
+        TestHarness::InstallService(Animation::AnimationStage::Install);
+        TestHarness::InstallService(Ragdoll::RagdollStage::Install);
     }
     void TearDown() override { TestHarness::ResetWorld(); }
 
@@ -301,7 +304,6 @@ TEST_F(RagdollTest, BadSetupIsRefusedWithAnErrorAndBuildsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TestHarness::ResetWorld();
-        SetUp();
         const std::string scene =
             fmt::format(R"({{"objects": [{{"name": "C", "components": [{{"type": "RagdollController",
             "_rigRoot": "C/Model", "_bones": {}}}], "children": [{{"name": "Model", "children": [{{"name": "Hips",

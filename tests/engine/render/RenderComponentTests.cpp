@@ -39,7 +39,7 @@ protected:
         std::filesystem::create_directories(root);
         Data::AssetDatabase::SetRoot(root.string());
         Render::RegisterTypes();
-        RenderScene::Install();
+        TestHarness::InstallService(RenderScene::Install);
         Platform::Screen::SetSize(540, 960);
     }
     void TearDown() override {
@@ -155,10 +155,8 @@ TEST_F(RenderComponents, TheDrawListHoldsEnabledRenderersOfActiveObjects) {
     EXPECT_TRUE(RenderScene::Get().DrawItems().empty());
 }
 
-TEST_F(RenderComponents, InstallingAgainAfterAWorldResetDrawsAgain) {
-    TestHarness::ResetWorld(); // drops the render hook
-    RenderScene::Install();
-    RenderScene::Install(); // a second call replaces the first, it doesn't double the stage
+TEST_F(RenderComponents, TheSceneInstalledAfterAWorldResetDrawsTheNewWorld) {
+    TestHarness::ResetWorld();
     Scene* scene = TestHarness::LoadSceneJson(
         R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer", "_mesh": "box"}]}]})");
     ASSERT_NE(scene, nullptr);

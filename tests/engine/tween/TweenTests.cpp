@@ -23,6 +23,7 @@ class TweenTest : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetWorld();
+        TestHarness::InstallService(Engine::Tween::Install);
         scene = SceneManager::CreateScene("Test");
         box = GameObject::Create("Box", scene);
     }

@@ -1,4 +1,5 @@
 // Interface tweens through the tween engine: anchored position, size, height, opacities, colour.
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
@@ -8,7 +9,13 @@ using namespace Engine::UI;
 
 namespace {
 
-class UiTween : public UiTest::UiFixture {};
+class UiTween : public UiTest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        TestHarness::InstallService(Engine::Tween::Install);
+    }
+};
 
 TEST_F(UiTween, PropertiesReachTheirTargetsAndEndWithTheirComponent) {
     Engine::GameObject* o = Element("Panel", nullptr, {});

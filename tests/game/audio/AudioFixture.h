@@ -47,7 +47,7 @@ protected:
         Engine::Audio::AudioScene::Shutdown();
         Engine::Audio::AudioSceneSettings settings;
         settings.OpenDevice = OpenDevice();
-        Engine::Audio::AudioScene::Install(settings);
+        TestHarness::InstallService(Engine::Audio::AudioScene::Install, settings);
         Engine::Audio::RegisterTypes();
         Pooling::RegisterTypes();
         Audio::RegisterTypes();

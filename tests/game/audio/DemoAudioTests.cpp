@@ -29,7 +29,7 @@ protected:
         Engine::Audio::AudioSceneSettings settings;
         settings.OpenDevice = !Engine::Audio::AudioScene::RunsHeadless();
         settings.SoundsFolder = SH_SOUNDS_DIR;
-        Engine::Audio::AudioScene::Install(settings);
+        TestHarness::InstallService(Engine::Audio::AudioScene::Install, settings);
         Engine::Platform::Screen::SetSize(1080, 1920);
         Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
         Engine::Render::RegisterTypes();

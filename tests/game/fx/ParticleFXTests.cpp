@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         TestHarness::ResetGame();
         Engine::Render::RegisterTypes();
-        Engine::Render::RenderScene::Install(); // headless: particles simulate without GL
+        TestHarness::InstallService(
+            Engine::Render::RenderScene::Install); // headless: particles simulate without GL
         Pooling::RegisterTypes();
         FX::RegisterTypes();
         _root = std::filesystem::temp_directory_path() /

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/RegisterTypes.h"
 #include "game/ui/PauseTweenersOnState.h"
@@ -16,6 +17,7 @@ protected:
         TestHarness::ResetGame();
         Engine::UI::RegisterTypes();
         Engine::Tween::RegisterTypes();
+        TestHarness::InstallService(Engine::Tween::Install);
         UI::RegisterTypes();
     }
     void TearDown() override { TestHarness::ResetWorld(); }

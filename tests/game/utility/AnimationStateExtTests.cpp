@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/AnimationStage.h"
 #include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
@@ -23,7 +25,10 @@ protected:
         Engine::Animation::RegisterTypes();
         Engine::Render::RegisterTypes();
         Engine::Physics::RegisterTypes(); // the humanoid carries its ragdoll
-        Engine::Physics::PhysicsScene::Install();
+        TestHarness::InstallService(Engine::Physics::PhysicsScene::Install,
+                                    Engine::Physics::PhysicsSettings{});
+        TestHarness::InstallService(Engine::Animation::AnimationStage::Install);
+        TestHarness::InstallService(Engine::Ragdoll::RagdollStage::Install);
         Engine::Ragdoll::RegisterTypes();
     }
     void TearDown() override { TestHarness::ResetWorld(); }

@@ -20,7 +20,7 @@ protected:
         TestHarness::ResetWorld();
         MaterialBlockLookup::Reset();
         Engine::Render::RegisterTypes();
-        Engine::Render::RenderScene::Install();
+        TestHarness::InstallService(Engine::Render::RenderScene::Install);
         MaterialBlockLookup::Init();
         Engine::Scene* scene = Engine::SceneManager::CreateScene("Test");
         A = Engine::GameObject::Create("A", scene)->AddComponent<Engine::Render::MeshRenderer>();

@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         TestHarness::ResetWorld();
         Engine::Physics::RegisterTypes();
-        Engine::Physics::PhysicsScene::Install();
+        TestHarness::InstallService(Engine::Physics::PhysicsScene::Install,
+                                    Engine::Physics::PhysicsSettings{});
         Engine::Data::Registry::RegisterComponent<Target>("Target");
     }
     void TearDown() override { TestHarness::ResetWorld(); }
