@@ -1,9 +1,11 @@
 // The game binary: reads the command line, wires the game and runs the frame loop.
 //
 // One frame: platform events (pointers, focus, pause, the pause key) -> World::Step (fixed steps,
-// updates, routines, late calls, tweens, animation, render, end of frame) -> the screenshot when
-// this is the frame asked for -> the buffer swap. Windowed and offscreen runs take real-time
-// deltas; headless runs open no SDL video or GL and step a fixed delta, so they repeat exactly.
+// updates, routines, late calls and the frame stages) -> the screenshot when this is the frame asked
+// for -> the buffer swap -> sleeping what is left of a real-time frame. Headless runs, screenshots
+// and any run given --delta step a fixed delta in every mode, so the same command repeats exactly;
+// the others take wall-clock deltas, capped at the display's refresh rate (or --fps) so a loop
+// without working vsync doesn't spin. Headless runs open no SDL video or GL.
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
 #include "engine/core/Application.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
@@ -137,8 +140,16 @@ int main(int argc, char** argv) {
     Engine::Startup::Run(Engine::Startup::When::AfterFirstScene);
 
     const bool headless = mode == DisplayMode::Headless;
-    Engine::Platform::FrameClock clock = headless ? Engine::Platform::FrameClock::Fixed(launch.HeadlessDelta)
-                                                  : Engine::Platform::FrameClock::RealTime();
+    const float fixedDelta = launch.FixedFrameDelta();
+    Engine::Platform::FrameClock clock = fixedDelta > 0.0f ? Engine::Platform::FrameClock::Fixed(fixedDelta)
+                                                           : Engine::Platform::FrameClock::RealTime();
+    // Fixed-delta runs go as fast as they can; real-time frames are capped.
+    const int frameRate =
+        Engine::Platform::ChooseFrameRate(launch.Fps, display.Window ? display.Window->RefreshRate() : 0);
+    Engine::Platform::FramePacer pacer(clock.IsFixed() ? 0.0 : frameRate);
+    if (pacer.Caps()) {
+        Engine::Log::Info("soulhands: real-time frames capped at {} per second", frameRate);
+    }
     const long frames = launch.Frames > 0 ? launch.Frames : (headless ? HeadlessDefaultFrames : 0);
     int exitCode = 0;
     for (long frame = 1;; ++frame) {
@@ -171,6 +182,7 @@ int main(int argc, char** argv) {
         if (last || Engine::Application::QuitRequested()) {
             break;
         }
+        pacer.Wait();
     }
     Engine::Log::Info("soulhands: ran {} frames of '{}', {:.2f} s of game time, {} live objects",
                       Engine::Time::FrameCount(), sceneName, Engine::Time::GameTime(),

@@ -50,10 +50,19 @@ LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> args) {
             if (!value(v)) {
                 return result;
             }
-            const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.HeadlessDelta);
-            if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() ||
-                !std::isfinite(o.HeadlessDelta) || o.HeadlessDelta <= 0.0f || o.HeadlessDelta > 1.0f) {
+            const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.Delta);
+            if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() || !std::isfinite(o.Delta) ||
+                o.Delta <= 0.0f || o.Delta > 1.0f) {
                 result.Error = "--delta needs seconds above 0 and at most 1, got '" + std::string(v) + "'";
+                return result;
+            }
+        } else if (arg == "--fps") {
+            if (!value(v)) {
+                return result;
+            }
+            const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.Fps);
+            if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() || o.Fps < 1 || o.Fps > 1000) {
+                result.Error = "--fps needs a whole number from 1 to 1000, got '" + std::string(v) + "'";
                 return result;
             }
         } else {

@@ -6,7 +6,8 @@
 //   --screenshot FILE     write frame N (see --frames) as a PNG, then quit
 //   --frames N            run N frames, then quit (with --screenshot: 1 when not given)
 //   --data-dir DIR        the persistent data path instead of SDL's preference path
-//   --delta SECONDS       the headless frame delta (1/60 by default)
+//   --delta SECONDS       every frame steps game time by exactly this, in every mode
+//   --fps N               the cap of real-time frames (the display's refresh rate by default)
 #include "engine/platform/Window.h"
 
 #include <span>
@@ -22,12 +23,23 @@ struct LaunchOptions {
     std::string ScreenshotPath;
     int Frames = 0; // 0: until quit
     std::string DataDir;
-    float HeadlessDelta = 1.0f / 60.0f;
+    float Delta = 0.0f; // --delta; 0 when not given
+    int Fps = 0;        // --fps; 0 when not given
     std::vector<std::string> Rest;
+
+    static constexpr float DefaultFixedDelta = 1.0f / 60.0f;
 
     // Frames count from 1; frame N is the last one run.
     bool IsLastFrame(long frame) const { return Frames > 0 && frame >= Frames; }
     bool WantsScreenshot() const { return !ScreenshotPath.empty(); }
+    // The game time every frame steps: --delta when given, else 1/60 for headless runs and
+    // screenshots (so the same command repeats exactly); 0 for frames timed by the wall clock.
+    float FixedFrameDelta() const {
+        if (Delta > 0.0f) {
+            return Delta;
+        }
+        return Mode == DisplayMode::Headless || WantsScreenshot() ? DefaultFixedDelta : 0.0f;
+    }
 };
 
 struct LaunchOptionsResult {

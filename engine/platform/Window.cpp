@@ -138,6 +138,14 @@ void Window::SetFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(_window, fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
 }
 
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(_window, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
 std::uint32_t Window::Id() const {
     return SDL_GetWindowID(_window);
 }

@@ -44,6 +44,8 @@ public:
     glm::ivec2 Size() const;
     glm::ivec2 DrawableSize() const;
     void SetFullscreen(bool fullscreen);
+    // The refresh rate of the display the window is on, in Hz; 0 when the driver doesn't say.
+    int RefreshRate() const;
 
     bool IsGles() const { return _gles; }
     const std::string& GlVersion() const { return _glVersion; }
