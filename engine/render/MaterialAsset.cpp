@@ -2,7 +2,7 @@
 
 namespace Engine::Render {
 
-Material MaterialAsset::Build(const TextureLookup& textureFor, std::string& error) const {
+Material MaterialAsset::Build(const TextureLookup& textureFor) const {
     Material material = MakeMaterial(_shader, _color, Name());
     switch (_blend) {
     case MaterialBlend::Default:
@@ -27,12 +27,8 @@ Material MaterialAsset::Build(const TextureLookup& textureFor, std::string& erro
         material.Properties.SetVector(PropertyToId(p.Name), p.Value);
     }
     for (const TextureProperty& p : _textures) {
-        std::string textureError;
-        const TextureHandle texture = textureFor(p.Value, textureError);
-        if (!texture && error.empty()) {
-            error = Path() + ": texture '" + p.Name + "': " + textureError;
-        }
-        material.Properties.SetTexture(PropertyToId(p.Name), texture);
+        material.Properties.SetTexture(PropertyToId(p.Name),
+                                       p.Value != nullptr ? textureFor(*p.Value) : TextureHandle{});
     }
     return material;
 }

@@ -6,10 +6,12 @@
 //   "_colors": [{"name": "_EdgeColor", "value": "#FFAA00"}],
 //   "_vectors": [{"name": "_MainTex_ST", "value": [2, 1, 0, 0]}],
 //   "_textures": [{"name": "_MainTex", "value": "builtin:stripes"}]}
-// A texture value is a picture file under the asset root, or one of the built-in textures
-// "builtin:white", "builtin:softdot" and "builtin:stripes".
+// A texture value names a texture asset (Texture.h): a picture file under the asset root, or one of
+// the built-in textures "builtin:white", "builtin:softdot" and "builtin:stripes". A texture that
+// can't be loaded fails the material's load.
 #include "engine/data/Asset.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 #include <glm/vec4.hpp>
@@ -41,7 +43,7 @@ struct VectorProperty {
 
 struct TextureProperty {
     std::string Name;
-    std::string Value;
+    const TextureAsset* Value = nullptr; // null: no texture
     template <class B>
     static void Describe(B& b) {
         b.Field("name", &TextureProperty::Name).Field("value", &TextureProperty::Value);
@@ -66,10 +68,9 @@ public:
     glm::vec4 Color() const { return _color; }
     const std::vector<TextureProperty>& Textures() const { return _textures; }
 
-    // The renderer's material. Textures come from `textureFor`, which returns none (and sets its
-    // error) for a texture it can't load; the first such error ends up in `error`.
-    using TextureLookup = std::function<TextureHandle(const std::string& value, std::string& error)>;
-    Material Build(const TextureLookup& textureFor, std::string& error) const;
+    // The renderer's material, with the render world's handle of each texture from `textureFor`.
+    using TextureLookup = std::function<TextureHandle(const TextureAsset& texture)>;
+    Material Build(const TextureLookup& textureFor) const;
 
 private:
     ShaderKind _shader = ShaderKind::Lit;

@@ -5,9 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/BuiltinTextures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialAsset.h"
@@ -125,12 +123,7 @@ MaterialHandle RenderScene::MaterialFor(const MaterialAsset& asset) {
         return cached.Handle;
     }
     cached.Source = &asset;
-    std::string error;
-    Material material =
-        asset.Build([this](const std::string& value, std::string& e) { return TextureFor(value, e); }, error);
-    if (!error.empty()) {
-        Log::Error("{}", error); // the material still draws, without the texture
-    }
+    Material material = asset.Build([this](const TextureAsset& texture) { return TextureFor(texture); });
     if (Material* existing = _world.GetMaterial(cached.Handle)) {
         // Renderers holding the handle follow the reloaded asset.
         *existing = std::move(material);
@@ -140,35 +133,15 @@ MaterialHandle RenderScene::MaterialFor(const MaterialAsset& asset) {
     return cached.Handle;
 }
 
-TextureHandle RenderScene::TextureFor(const std::string& value, std::string& error) {
-    if (auto it = _textures.find(value); it != _textures.end() && _world.GetTexture(it->second) != nullptr) {
-        return it->second;
+TextureHandle RenderScene::TextureFor(const TextureAsset& asset) {
+    CachedTexture& cached = _textures[asset.Path()];
+    if (cached.Source == &asset && _world.GetTexture(cached.Handle) != nullptr) {
+        return cached.Handle;
     }
-    TextureData data;
-    if (value == "builtin:white") {
-        data = SolidTexture(255, 255, 255);
-    } else if (value == "builtin:softdot") {
-        data = SoftDotTexture();
-    } else if (value == "builtin:stripes") {
-        data = StripeTexture();
-    } else if (value.starts_with("builtin:")) {
-        error =
-            "no built-in texture '" + value + "' (there are builtin:white, builtin:softdot, builtin:stripes)";
-        return {};
-    } else if (!Data::AssetDatabase::IsSafePath(value)) {
-        error = "'" + value + "' is not a path under the asset root";
-        return {};
-    } else {
-        TextureLoadResult loaded = LoadTextureFile(Data::AssetDatabase::Root() + "/" + value);
-        if (!loaded.Ok()) {
-            error = loaded.Error;
-            return {};
-        }
-        data = std::move(loaded.Texture);
-    }
-    const TextureHandle texture = _world.CreateTexture(std::move(data));
-    _textures[value] = texture;
-    return texture;
+    cached.Source = &asset;
+    _world.DestroyTexture(cached.Handle);
+    cached.Handle = _world.CreateTexture(asset.Pixels());
+    return cached.Handle;
 }
 
 MaterialHandle RenderScene::DefaultMaterial() {

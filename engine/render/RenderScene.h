@@ -33,6 +33,7 @@ class RenderSettings;
 class GlRenderer; // engine/render/internal/GlRenderer.h
 class MaterialAsset;
 class MeshAsset;
+class TextureAsset;
 
 // The built-in shapes a mesh renderer can name (sizes in Mesh.h).
 enum class MeshShape { None, Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
@@ -59,8 +60,7 @@ public:
     MeshHandle BuiltinMesh(MeshShape shape);
     MeshHandle MeshFor(const MeshAsset& asset);
     MaterialHandle MaterialFor(const MaterialAsset& asset);
-    // "builtin:white", "builtin:softdot", "builtin:stripes" or a picture under the asset root.
-    TextureHandle TextureFor(const std::string& value, std::string& error);
+    TextureHandle TextureFor(const TextureAsset& asset);
     // Plain white lit; what a mesh renderer without a material draws with.
     MaterialHandle DefaultMaterial();
 
@@ -133,7 +133,11 @@ private:
     };
     std::unordered_map<std::string, CachedMaterial> _materials;
     std::unordered_map<std::string, CachedMesh> _meshes;
-    std::unordered_map<std::string, TextureHandle> _textures;
+    struct CachedTexture {
+        const TextureAsset* Source = nullptr;
+        TextureHandle Handle;
+    };
+    std::unordered_map<std::string, CachedTexture> _textures;
 };
 
 } // namespace Engine::Render

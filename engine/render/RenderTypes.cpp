@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 
 namespace Engine::Data {
 
@@ -43,6 +44,7 @@ bool FieldCodec<Render::MinMax>::Read(const Node& n, Render::MinMax& out, LoadCo
 namespace Engine::Render {
 
 void RegisterTypes() {
+    RegisterTextureLoaders();
     Data::Registry::RegisterAsset<MaterialAsset>("Material");
     Data::Registry::RegisterAsset<MeshAsset>("Mesh");
     Data::Registry::RegisterComponent<MeshRenderer>("MeshRenderer");

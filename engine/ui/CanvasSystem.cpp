@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Canvas.h"
@@ -90,21 +89,14 @@ const Render::TextureData* CanvasSystem::TextureAt(int slot) const {
     return _textures[static_cast<std::size_t>(slot)];
 }
 
-int CanvasSystem::TextureFor(const std::string& path) {
-    if (auto it = _texturePaths.find(path); it != _texturePaths.end()) {
-        return it->second;
+int CanvasSystem::TextureFor(const Render::TextureAsset& texture) {
+    TextureSlot& entry = _texturePaths[texture.Path()];
+    if (entry.Source != &texture) {
+        entry.Source = &texture;
+        _ownedTextures.push_back(std::make_unique<Render::TextureData>(texture.Pixels()));
+        entry.Slot = AddTexture(_ownedTextures.back().get());
     }
-    const std::string full = path.front() == '/' ? path : Data::AssetDatabase::Root() + "/" + path;
-    Render::TextureLoadResult loaded = Render::LoadTextureFile(full);
-    int slot = WhiteTexture;
-    if (!loaded.Ok()) {
-        Log::Error("Image: texture '{}' can't be read: {}", path, loaded.Error);
-    } else {
-        _ownedTextures.push_back(std::make_unique<Render::TextureData>(std::move(loaded.Texture)));
-        slot = AddTexture(_ownedTextures.back().get());
-    }
-    _texturePaths.emplace(path, slot); // a failed path is not retried every frame
-    return slot;
+    return entry.Slot;
 }
 
 void CanvasSystem::Walk(const GameObject& object, const RectLayout& parent, GroupState state, bool root) {

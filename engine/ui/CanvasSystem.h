@@ -47,9 +47,8 @@ public:
     // a group that does not block touches are passed over.
     Graphic* Raycast(glm::vec2 screen);
 
-    // Texture table. A picture under the asset root is loaded once; one that can't be read logs an
-    // error and gives the white slot.
-    int TextureFor(const std::string& path);
+    // Texture table. A texture asset takes a slot (with its own copy of the pixels) when first drawn.
+    int TextureFor(const Render::TextureAsset& texture);
     // Adds texture data kept alive by its owner for the whole run (font atlases).
     int AddTexture(const Render::TextureData* texture);
     const Render::TextureData* TextureAt(int slot) const;
@@ -81,7 +80,11 @@ private:
     bool _sorted = true;
     std::vector<const Render::TextureData*> _textures;
     std::vector<std::unique_ptr<Render::TextureData>> _ownedTextures;
-    std::unordered_map<std::string, int> _texturePaths;
+    struct TextureSlot {
+        const Render::TextureAsset* Source = nullptr; // a reloaded asset is a new object
+        int Slot = WhiteTexture;
+    };
+    std::unordered_map<std::string, TextureSlot> _texturePaths;
     UiMesh _mesh;
     TextLayout _textScratch;
     std::unique_ptr<UiRenderer> _renderer;

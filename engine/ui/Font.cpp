@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/ui/CanvasSystem.h"
 
@@ -10,7 +11,6 @@
 #include <iterator>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
-#include <unordered_map>
 
 #ifndef SH_DEFAULT_FONT
 #define SH_DEFAULT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -25,19 +25,17 @@ constexpr int AsciiCount = 95;
 constexpr int LatinFirst = 160;
 constexpr int LatinCount = 96;
 
-std::unordered_map<std::string, std::unique_ptr<Font>>& Fonts() {
-    static std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
-    return fonts;
-}
-
-std::string Resolve(const std::string& path) {
-    if (path.empty()) {
-        return Font::DefaultPath();
+Result<std::unique_ptr<Data::Asset>> LoadFontFile(const std::string& path) {
+    using R = Result<std::unique_ptr<Data::Asset>>;
+    const Result<std::string> file = Data::AssetDatabase::ReadFile(path);
+    if (!file) {
+        return R::Failure(file.Error());
     }
-    if (path.front() == '/') {
-        return path;
+    Result<std::unique_ptr<Font>> font = Font::Bake(file.Value(), path);
+    if (!font) {
+        return R::Failure(font.Error());
     }
-    return Data::AssetDatabase::Root() + "/" + path;
+    return R::Success(std::move(font.Value()));
 }
 
 } // namespace
@@ -47,36 +45,44 @@ const std::string& Font::DefaultPath() {
     return path;
 }
 
-const Font* Font::Get(const std::string& path, std::string& error) {
-    const std::string full = Resolve(path);
-    auto& fonts = Fonts();
-    if (auto it = fonts.find(full); it != fonts.end()) {
-        return it->second.get();
-    }
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        error = "font file '" + full + "' can't be opened";
-        return nullptr;
-    }
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    auto font = std::unique_ptr<Font>(new Font());
-    font->_path = full;
-    if (!font->Bake(file, error)) {
-        error = "font file '" + full + "': " + error;
-        return nullptr;
-    }
-    const Font* raw = font.get();
-    fonts.emplace(full, std::move(font));
-    return raw;
+const Font* Font::Default() {
+    static const std::unique_ptr<Font> font = []() -> std::unique_ptr<Font> {
+        std::ifstream in(DefaultPath(), std::ios::binary);
+        if (!in) {
+            Log::Error("the default font '{}' can't be opened", DefaultPath());
+            return nullptr;
+        }
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Result<std::unique_ptr<Font>> baked = Bake(file, DefaultPath());
+        if (!baked) {
+            Log::Error("the default font can't be used: {}", baked.Error());
+            return nullptr;
+        }
+        return std::move(baked.Value());
+    }();
+    return font.get();
 }
 
-bool Font::Bake(const std::vector<unsigned char>& file, std::string& error) {
+void Font::RegisterLoader() {
+    Data::AssetDatabase::RegisterLoader(".ttf", LoadFontFile);
+    Data::AssetDatabase::RegisterLoader(".otf", LoadFontFile);
+}
+
+Result<std::unique_ptr<Font>> Font::Bake(std::string_view file, const std::string& source) {
+    auto font = std::unique_ptr<Font>(new Font());
+    if (Result<void> baked =
+            font->BakeAtlas(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        !baked) {
+        return Result<std::unique_ptr<Font>>::Failure(source + ": " + baked.Error());
+    }
+    return Result<std::unique_ptr<Font>>::Success(std::move(font));
+}
+
+Result<void> Font::BakeAtlas(const unsigned char* file, std::size_t bytes) {
     stbtt_fontinfo info;
-    if (file.empty() || stbtt_GetNumberOfFonts(file.data()) < 1 ||
-        stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)) == 0) {
-        error = "not a TrueType font";
-        return false;
+    if (bytes < 12 || stbtt_GetNumberOfFonts(file) < 1 ||
+        stbtt_InitFont(&info, file, stbtt_GetFontOffsetForIndex(file, 0)) == 0) {
+        return Result<void>::Failure("not a TrueType font");
     }
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, BakeSize);
     int ascent = 0, descent = 0, gap = 0;
@@ -88,8 +94,7 @@ bool Font::Bake(const std::vector<unsigned char>& file, std::string& error) {
     std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasSize * AtlasSize));
     stbtt_pack_context pack;
     if (stbtt_PackBegin(&pack, coverage.data(), AtlasSize, AtlasSize, 0, 1, nullptr) == 0) {
-        error = "atlas can't be set up";
-        return false;
+        return Result<void>::Failure("atlas can't be set up");
     }
     std::vector<stbtt_packedchar> chars(AsciiCount + LatinCount);
     stbtt_pack_range ranges[2] = {};
@@ -101,11 +106,10 @@ bool Font::Bake(const std::vector<unsigned char>& file, std::string& error) {
     ranges[1].first_unicode_codepoint_in_range = LatinFirst;
     ranges[1].num_chars = LatinCount;
     ranges[1].chardata_for_range = chars.data() + AsciiCount;
-    const int packed = stbtt_PackFontRanges(&pack, file.data(), 0, ranges, 2);
+    const int packed = stbtt_PackFontRanges(&pack, file, 0, ranges, 2);
     stbtt_PackEnd(&pack);
     if (packed == 0) {
-        error = "glyphs don't fit the atlas";
-        return false;
+        return Result<void>::Failure("glyphs don't fit the atlas");
     }
 
     // White with coverage in alpha, first row at the bottom like every texture of ours.
@@ -136,7 +140,7 @@ bool Font::Bake(const std::vector<unsigned char>& file, std::string& error) {
         g.V1 = 1.0f - static_cast<float>(c.y0) / size;
         g.Advance = c.xadvance;
     }
-    return true;
+    return Result<void>::Success();
 }
 
 const GlyphInfo& Font::Glyph(char32_t codepoint) const {

@@ -3,11 +3,15 @@
 // Metrics come from the font file alone, so text layout works without GL; the atlas becomes a
 // texture of the canvas when a text first draws.
 //
-// Fonts are loaded once per path and kept for the run; pointers stay valid until exit.
+// A font file under the asset root (*.ttf, *.otf) is a file asset: the asset database loads it once
+// and owns it. The default font is the system's, kept for the run.
+#include "engine/core/Result.h"
+#include "engine/data/Asset.h"
 #include "engine/render/Texture.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine::UI {
@@ -20,16 +24,19 @@ struct GlyphInfo {
     float Advance = 0.0f;
 };
 
-class Font {
+class Font : public Data::Asset {
 public:
     static constexpr float BakeSize = 48.0f; // pixels per em in the atlas
     static constexpr int AtlasSize = 1024;
 
     // The system font the setup script installs (fonts-dejavu-core).
     static const std::string& DefaultPath();
-    // Loads (once) a font: an absolute path, or a path under the asset root; empty names the default.
-    // Null with the reason in `error` when the file can't be read or baked.
-    static const Font* Get(const std::string& path, std::string& error);
+    // The default font, baked on first use; null (said once in the log) when it can't be read.
+    static const Font* Default();
+    // Bakes a font file's bytes; `source` names it in the error.
+    static Result<std::unique_ptr<Font>> Bake(std::string_view file, const std::string& source);
+    // Gives the asset database the loader of font files.
+    static void RegisterLoader();
 
     // The glyph of a code point; characters the atlas lacks show as '?'.
     const GlyphInfo& Glyph(char32_t codepoint) const;
@@ -40,14 +47,14 @@ public:
     float LineHeight() const { return _ascent + _descent + _lineGap; }
 
     const Render::TextureData& Atlas() const { return _atlas; }
-    const std::string& Path() const { return _path; }
-    // The atlas's slot in the canvas texture table, given when first drawn.
+    // The atlas's slot in the canvas texture table, given when first drawn. The table points at the
+    // atlas: the font must outlive every frame that draws it.
     int TextureSlot() const;
 
 private:
-    bool Bake(const std::vector<unsigned char>& file, std::string& error);
+    Font() = default;
+    Result<void> BakeAtlas(const unsigned char* file, std::size_t bytes);
 
-    std::string _path;
     Render::TextureData _atlas;
     std::vector<GlyphInfo> _glyphs; // ASCII 32..126 then Latin-1 160..255
     float _ascent = 0.0f;

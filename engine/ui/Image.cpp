@@ -84,8 +84,8 @@ void AddRadial(const Mapper& m, int texture, float fill, int origin, bool clockw
 
 } // namespace
 
-void Image::SetTexture(std::string path) {
-    _texture = std::move(path);
+void Image::SetTexture(const Render::TextureAsset* texture) {
+    _texture = texture;
     _textureSlot = -1;
 }
 
@@ -96,7 +96,7 @@ void Image::SetFillAmount(float amount) {
 int Image::TextureSlot() const {
     if (_textureSlot < 0) {
         _textureSlot =
-            _texture.empty() ? CanvasSystem::WhiteTexture : CanvasSystem::Get().TextureFor(_texture);
+            _texture == nullptr ? CanvasSystem::WhiteTexture : CanvasSystem::Get().TextureFor(*_texture);
     }
     return _textureSlot;
 }

@@ -2,6 +2,7 @@
 // A coloured rectangle, plain or showing a region of a texture, optionally filled only in part:
 // horizontally, vertically or radially (a clock hand sweeping from an origin edge).
 #include "engine/data/EnumNames.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -27,10 +28,9 @@ public:
             .Field("_fillAmount", &Image::_fillAmount);
     }
 
-    // A picture under the asset root, or empty for a plain colour. A picture that can't be read
-    // logs one error and draws plain.
-    const std::string& Texture() const { return _texture; }
-    void SetTexture(std::string path);
+    // A texture asset (a picture under the asset root), or null for a plain colour.
+    const Render::TextureAsset* Texture() const { return _texture; }
+    void SetTexture(const Render::TextureAsset* texture);
     // Region of the texture shown: x, y, width, height as fractions, origin bottom-left.
     glm::vec4 UvRect() const { return _uvRect; }
     void SetUvRect(glm::vec4 uv) { _uvRect = uv; }
@@ -52,7 +52,7 @@ public:
 private:
     int TextureSlot() const;
 
-    std::string _texture;
+    const Render::TextureAsset* _texture = nullptr;
     glm::vec4 _uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;

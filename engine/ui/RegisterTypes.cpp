@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@ void RegisterTypes() {
     Registry::RegisterComponent<Button>("Button");
     Registry::RegisterComponent<CanvasGroup>("CanvasGroup");
     Registry::RegisterComponent<EventSystem>("EventSystem");
+    Font::RegisterLoader();
 }
 
 } // namespace Engine::UI

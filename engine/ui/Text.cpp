@@ -6,22 +6,8 @@
 
 namespace Engine::UI {
 
-void Text::SetFontPath(std::string path) {
-    _font = std::move(path);
-    _resolved = nullptr;
-    _fontFailed = false;
-}
-
 const Font* Text::GetFont() const {
-    if (_resolved == nullptr && !_fontFailed) {
-        std::string error;
-        _resolved = Font::Get(_font, error);
-        if (_resolved == nullptr) {
-            _fontFailed = true;
-            Log::Error("{}: ({}) {}", TypeName(), Name(), error);
-        }
-    }
-    return _resolved;
+    return _font != nullptr ? _font : Font::Default();
 }
 
 bool Text::LayoutInto(const UiRect& rect, TextLayout& layout) const {

@@ -1,14 +1,14 @@
 #pragma once
 // A text drawn with a TrueType font: size in canvas units, colour, alignment in its rectangle, and
-// wrapping at the rectangle's width. A font that can't be loaded logs one error and draws nothing.
+// wrapping at the rectangle's width. "_font" names a font file under the asset root; without one
+// the text uses the default font.
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
 #include <string>
 
 namespace Engine::UI {
-
-class Font;
 
 class Text : public Graphic {
 public:
@@ -31,10 +31,10 @@ public:
     void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
     bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
-    // An absolute path or one under the asset root; empty is the default font.
-    void SetFontPath(std::string path);
+    // A font asset; null is the default font.
+    void SetFont(const Font* font) { _font = font; }
 
-    // The font in use; null when it can't be loaded (the error is logged once).
+    // The font in use; null only when the default font is needed and can't be read.
     const Font* GetFont() const;
 
     // Lays this text out in its rectangle (`rect`, in its own space) into `layout`.
@@ -44,12 +44,10 @@ public:
 
 private:
     std::string _text;
-    std::string _font;
+    const Font* _font = nullptr;
     float _fontSize = 40.0f;
     TextAnchor _alignment = TextAnchor::MiddleCenter;
     bool _wrap = true;
-    mutable const Font* _resolved = nullptr;
-    mutable bool _fontFailed = false;
 };
 
 } // namespace Engine::UI

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Screenshot.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
@@ -211,32 +212,72 @@ TEST_F(RenderComponents, PropertyBlocksAreCopiedInAndOutAndLeaveTheSharedMateria
               glm::vec4(1));
 }
 
-TEST_F(RenderComponents, MaterialAssetsReadEveryPropertyKindAndReportBadTextures) {
+TEST_F(RenderComponents, MaterialAssetsReadEveryPropertyKindAndShareTheirTextures) {
+    // A 2x1 picture: red then green.
+    std::filesystem::create_directories(root / "textures");
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(Render::WritePng((root / "textures/pair.png").string(), 2, 1, pixels).Ok());
     const std::string path = Material("full", R"("_shader": "ScrollingLine", "_blend": "Additive",
         "_color": [1, 0.5, 0, 1], "_floats": [{"name": "_ScrollSpeed", "value": -2}],
         "_colors": [{"name": "_EdgeColor", "value": "#00FF00"}],
         "_vectors": [{"name": "_MainTex_ST", "value": [2, 1, 0.5, 0]}],
-        "_textures": [{"name": "_MainTex", "value": "builtin:stripes"},
-                      {"name": "_Other", "value": "../outside.png"}])");
+        "_textures": [{"name": "_MainTex", "value": "textures/pair.png"},
+                      {"name": "_Other", "value": "builtin:stripes"}])");
+    const std::string same =
+        Material("same", R"("_textures": [{"name": "_MainTex", "value": "textures/pair.png"}])");
     const auto loaded = Data::AssetDatabase::Load<Render::MaterialAsset>(path);
     ASSERT_TRUE(loaded) << loaded.Error();
+    const auto loadedSame = Data::AssetDatabase::Load<Render::MaterialAsset>(same);
+    ASSERT_TRUE(loadedSame) << loadedSame.Error();
     const Render::MaterialAsset* asset = loaded.Value();
+    EXPECT_EQ(asset->Textures()[0].Value, loadedSame.Value()->Textures()[0].Value); // read once
     const Render::Material* material =
         RenderScene::Get().World().GetMaterial(RenderScene::Get().MaterialFor(*asset));
     ASSERT_NE(material, nullptr);
-    const std::vector<std::string> errors = TestLog::TakeErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("../outside.png"), std::string::npos) << errors[0];
     EXPECT_EQ(material->Blend, Render::BlendMode::Additive);
     EXPECT_FLOAT_EQ(material->Properties.GetFloat(Render::Prop::ScrollSpeed()), -2.0f);
     EXPECT_EQ(material->Properties.GetVector(Render::Prop::EdgeColor()), glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(material->Properties.GetVector(Render::Prop::MainTexST()), glm::vec4(2, 1, 0.5f, 0));
-    EXPECT_TRUE(
-        RenderScene::Get().World().GetTexture(material->Properties.GetTexture(Render::Prop::MainTex())));
+    const Render::TextureHandle texture = material->Properties.GetTexture(Render::Prop::MainTex());
+    const Render::TextureEntry* entry = RenderScene::Get().World().GetTexture(texture);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Data.Width, 2);
+    EXPECT_EQ(entry->Data.Pixels[0], 255); // first row at the bottom, left to right
+    EXPECT_EQ(entry->Data.Pixels[5], 255);
+    const Render::Material* other =
+        RenderScene::Get().World().GetMaterial(RenderScene::Get().MaterialFor(*loadedSame.Value()));
+    EXPECT_EQ(other->Properties.GetTexture(Render::Prop::MainTex()), texture);
+}
 
-    Write("materials/bad_shader.json", R"({"type": "Material", "_shader": "Glossy"})");
-    const auto bad = Data::AssetDatabase::Load<Render::MaterialAsset>("materials/bad_shader.json");
-    EXPECT_NE(bad.Error().find("Glossy"), std::string::npos) << bad.Error();
+TEST_F(RenderComponents, ABadTextureOrShaderFailsTheMaterialsLoadNamingTheField) {
+    Write("textures/notes.png", "not a picture");
+    struct Case {
+        const char* Body;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {R"("_textures": [{"name": "_MainTex", "value": "../outside.png"}])",
+         "field '_textures[0].value': asset '../outside.png' can't be loaded: ../outside.png: not a path "
+         "inside"},
+        {R"("_textures": [{"name": "_MainTex", "value": "textures/missing.png"}])",
+         "field '_textures[0].value': asset 'textures/missing.png' can't be loaded: textures/missing.png: "
+         "file "
+         "not found"},
+        {R"("_textures": [{"name": "_MainTex", "value": "textures/notes.png"}])",
+         "field '_textures[0].value': asset 'textures/notes.png' can't be loaded: textures/notes.png: not a "
+         "picture that can be read"},
+        {R"("_textures": [{"name": "_MainTex", "value": "builtin:chequers"}])",
+         "field '_textures[0].value': asset 'builtin:chequers' can't be loaded"},
+        {R"("_shader": "Glossy")", "field '_shader': unknown value 'Glossy'"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Body);
+        const std::string path = Material(std::to_string(index++), c.Body);
+        const auto bad = Data::AssetDatabase::Load<Render::MaterialAsset>(path);
+        ASSERT_FALSE(bad);
+        EXPECT_NE(bad.Error().find(path + ": " + c.Expected), std::string::npos) << bad.Error();
+    }
 }
 
 TEST_F(RenderComponents, TheMainCameraIsTheFirstEnabledOneFlaggedMain) {

@@ -1,11 +1,20 @@
 // Image fill geometry and text layout, measured on the CPU (no GL).
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RegisterTypes.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/TestLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace Engine::UI;
 
@@ -86,9 +95,8 @@ TEST_F(Graphics, GroupOpacityMultipliesDownTheHierarchy) {
 class TextLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        font = Font::Get("", error);
-        ASSERT_NE(font, nullptr) << error;
+        font = Font::Default();
+        ASSERT_NE(font, nullptr);
     }
     float Advance(const char* s, float size) const {
         float w = 0;
@@ -160,20 +168,85 @@ TEST_F(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(font->Glyph(0x20AC).Advance, font->Glyph(U'?').Advance);
 }
 
-TEST(TextFont, MissingFontLogsOneErrorAndDrawsNothing) {
-    TestHarness::ResetWorld();
-    Engine::Scene* scene = Engine::SceneManager::CreateScene("Ui");
-    Engine::GameObject* o = Engine::GameObject::Create("Label", scene);
-    o->AddComponent<RectTransform>();
-    auto* text = o->AddComponent<Text>();
-    text->SetFontPath("/nonexistent/font.ttf");
-    text->SetText("hello");
-    UiMesh mesh;
-    text->BuildGeometry(o->GetComponent<RectTransform>()->Layout(), 1.0f, mesh);
-    text->BuildGeometry(o->GetComponent<RectTransform>()->Layout(), 1.0f, mesh);
-    EXPECT_TRUE(mesh.Vertices().empty());
-    EXPECT_EQ(TestLog::TakeErrors().size(), 1u);
-    TestHarness::ResetWorld();
+// Fonts and pictures as asset files under a temporary asset root.
+class UiAssets : public testing::Test {
+protected:
+    void SetUp() override {
+        TestHarness::ResetWorld();
+        root = std::filesystem::temp_directory_path() / ("sh_ui_assets_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "fonts");
+        std::filesystem::create_directories(root / "pictures");
+        Engine::Data::AssetDatabase::SetRoot(root.string());
+        Engine::Render::RegisterTypes();
+        RegisterTypes();
+    }
+    void TearDown() override {
+        TestHarness::ResetWorld();
+        std::filesystem::remove_all(root);
+    }
+    // The error, or "" with `loaded` set.
+    std::string Load(const std::string& components) {
+        Engine::Scene* scene = Engine::SceneManager::CreateScene("Ui");
+        std::string error;
+        const std::string text = R"({"objects": [{"name": "Label", "components": [)" + components + "]}]}";
+        loaded = Engine::Data::LoadSceneText(text, "Ui.json", *scene, error) ? scene : nullptr;
+        return error;
+    }
+    std::filesystem::path root;
+    Engine::Scene* loaded = nullptr;
+};
+
+TEST_F(UiAssets, FontsAndPicturesAreAssetsReadOnce) {
+    std::filesystem::copy_file(Font::DefaultPath(), root / "fonts/Body.ttf");
+    const std::uint8_t pixels[] = {10, 20, 30, 255};
+    ASSERT_TRUE(Engine::Render::WritePng((root / "pictures/dot.png").string(), 1, 1, pixels).Ok());
+    ASSERT_EQ(Load(R"({"type": "Text", "_font": "fonts/Body.ttf", "_text": "hi"},
+        {"type": "Text", "_font": "fonts/Body.ttf"}, {"type": "Text"},
+        {"type": "Image", "_texture": "pictures/dot.png"})"),
+              "");
+    std::vector<Text*> texts;
+    loaded->Find("Label")->GetComponents(texts);
+    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_NE(texts[0]->GetFont(), nullptr);
+    EXPECT_EQ(texts[0]->GetFont()->Path(), "fonts/Body.ttf");
+    EXPECT_EQ(texts[1]->GetFont(), texts[0]->GetFont());
+    EXPECT_EQ(texts[2]->GetFont(), Font::Default()); // no font named: the default
+    const Image* image = loaded->Find("Label")->GetComponent<Image>();
+    ASSERT_NE(image->Texture(), nullptr);
+    EXPECT_EQ(image->Texture()->Pixels().Pixels[2], 30);
+    EXPECT_EQ(Engine::Data::AssetDatabase::LoadedCount(), 2);
+}
+
+TEST_F(UiAssets, ABadFontOrPictureFailsTheLoadNamingTheField) {
+    std::ofstream(root / "fonts/Notes.ttf") << "not a font";
+    std::ofstream(root / "pictures/notes.png") << "not a picture";
+    const std::uint8_t pixels[] = {10, 20, 30, 255};
+    ASSERT_TRUE(Engine::Render::WritePng((root / "pictures/dot.png").string(), 1, 1, pixels).Ok());
+    struct Case {
+        const char* Component;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "Text", "_font": "fonts/Missing.ttf"})",
+         "field 'Text._font': asset 'fonts/Missing.ttf' can't be loaded: fonts/Missing.ttf: file not found"},
+        {R"({"type": "Text", "_font": "fonts/Notes.ttf"})",
+         "field 'Text._font': asset 'fonts/Notes.ttf' can't be loaded: fonts/Notes.ttf: not a TrueType font"},
+        {R"({"type": "Text", "_font": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})",
+         "field 'Text._font': asset '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf' can't be loaded"},
+        {R"({"type": "Text", "_font": "pictures/dot.png"})",
+         "field 'Text._font': asset 'pictures/dot.png' is a TextureAsset, not a Font"},
+        {R"({"type": "Image", "_texture": "pictures/notes.png"})",
+         "field 'Image._texture': asset 'pictures/notes.png' can't be loaded: pictures/notes.png: not a "
+         "picture that can be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Component);
+        EXPECT_NE(Load(c.Component).find(std::string("Ui.json: object 'Label': ") + c.Expected),
+                  std::string::npos)
+            << Load(c.Component);
+        EXPECT_EQ(loaded, nullptr);
+    }
 }
 
 } // namespace
