@@ -11,7 +11,7 @@ namespace Engine {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message), _stack(CurrentStacktrace(1)) {}
+    explicit Error(const std::string& message);
     const std::string& Stack() const { return _stack; }
 
 private:
