@@ -145,9 +145,11 @@ ClipHandle AudioSystem::AddClip(const std::string& name, const ClipInfo& info, s
 }
 
 void AudioSystem::UnloadClip(ClipHandle clip) {
-    if (Resolve(clip) == nullptr) {
+    const ClipSlot* unloaded = Resolve(clip);
+    if (unloaded == nullptr) {
         return;
     }
+    const std::uint32_t buffer = unloaded->Buffer;
     _sources.ForEach([&](SourceHandle, SourceSlot& slot) {
         if (slot.Clip == clip) {
             ReleaseVoice(slot, false);
@@ -156,7 +158,7 @@ void AudioSystem::UnloadClip(ClipHandle clip) {
             slot.Clip = {};
         }
     });
-    if (const std::uint32_t buffer = _clips.Get(clip)->Buffer; buffer != 0) {
+    if (buffer != 0) {
         alDeleteBuffers(1, &buffer);
     }
     _clips.Remove(clip);
