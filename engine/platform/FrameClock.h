@@ -1,6 +1,6 @@
 #pragma once
-// The frame delta: real time between ticks, or a fixed delta for headless runs so they repeat
-// exactly. Uses the standard steady clock, so headless runs never touch SDL.
+// The frame delta: real time between ticks, or a fixed delta (headless runs, screenshots, --delta)
+// so runs repeat exactly. Uses the standard steady clock, so headless runs never touch SDL.
 #include <chrono>
 
 namespace Engine::Platform {
