@@ -33,6 +33,10 @@ struct MinMax {
 struct Burst {
     float Time = 0.0f; // seconds into each cycle of the system
     int Count = 10;
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("time", &Burst::Time).Field("count", &Burst::Count);
+    }
 };
 
 enum class EmitterShape { Cone, Sphere };
@@ -41,6 +45,10 @@ enum class SimulationSpace { Local, World };
 struct ColorKey {
     float Time = 0.0f; // 0 .. 1 of the particle's life
     glm::vec4 Color{1.0f};
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("time", &ColorKey::Time).Field("color", &ColorKey::Color);
+    }
 };
 
 struct ParticleSettings {

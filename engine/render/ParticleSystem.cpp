@@ -26,7 +26,7 @@ Render::ParticleSettings ParticleSystem::BuildSettings() const {
     s.EndSizeFactor = _endSizeFactor;
     const std::size_t keys = std::min(_colorOverLifetime.size(), s.ColorOverLifetime.size());
     for (std::size_t i = 0; i < keys; ++i) {
-        s.ColorOverLifetime[i] = {_colorOverLifetime[i].Time, _colorOverLifetime[i].Color};
+        s.ColorOverLifetime[i] = _colorOverLifetime[i];
     }
     s.ColorKeyCount = static_cast<int>(keys);
     s.GravityModifier = _gravityModifier;

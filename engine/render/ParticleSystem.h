@@ -13,24 +13,6 @@ namespace Engine::Render {
 
 class MaterialAsset;
 
-struct ParticleColorKey {
-    float Time = 0.0f;
-    glm::vec4 Color{1.0f};
-    template <class B>
-    static void Describe(B& b) {
-        b.Field("time", &ParticleColorKey::Time).Field("color", &ParticleColorKey::Color);
-    }
-};
-
-struct ParticleBurst {
-    float Time = 0.0f;
-    int Count = 10;
-    template <class B>
-    static void Describe(B& b) {
-        b.Field("time", &ParticleBurst::Time).Field("count", &ParticleBurst::Count);
-    }
-};
-
 class ParticleSystem : public Component {
 public:
     template <class B>
@@ -107,10 +89,10 @@ private:
     Render::MinMax _startSize = Render::MinMax::Constant(1.0f);
     glm::vec4 _startColor{1.0f};
     float _endSizeFactor = 1.0f;
-    std::vector<ParticleColorKey> _colorOverLifetime;
+    std::vector<Render::ColorKey> _colorOverLifetime;
     float _gravityModifier = 0.0f;
     float _rateOverTime = 10.0f;
-    std::vector<ParticleBurst> _bursts;
+    std::vector<Render::Burst> _bursts;
     Render::EmitterShape _shape = Render::EmitterShape::Cone;
     float _coneAngle = 25.0f;
     float _radius = 1.0f;

@@ -264,7 +264,7 @@ Result<void> RenderScene::SaveScreenshot(const std::string& path) {
     if (!_renderer) {
         return Result<void>::Failure("no frame to save: this run draws nothing (headless)");
     }
-    return Render::SaveScreenshot(*_renderer, Platform::Screen::Width(), Platform::Screen::Height(), path,
+    return Render::SaveScreenshot(Platform::Screen::Width(), Platform::Screen::Height(), path,
                                   _screenshotScratch);
 }
 

@@ -1,11 +1,21 @@
 #include "engine/render/Screenshot.h"
 
-#include "engine/render/internal/GlRenderer.h"
-
+#include <algorithm>
+#include <epoxy/gl.h>
 #include <fmt/core.h>
 #include <stb_image_write.h>
 
 namespace Engine::Render {
+
+void ReadFramebuffer(int width, int height, std::vector<std::uint8_t>& pixels) {
+    pixels.resize(static_cast<std::size_t>(std::max(width, 0)) *
+                  static_cast<std::size_t>(std::max(height, 0)) * 4);
+    if (pixels.empty()) {
+        return;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
 
 Result<void> WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
@@ -21,9 +31,9 @@ Result<void> WritePng(const std::string& path, int width, int height, std::span<
     return Result<void>::Success();
 }
 
-Result<void> SaveScreenshot(const GlRenderer& renderer, int width, int height, const std::string& path,
+Result<void> SaveScreenshot(int width, int height, const std::string& path,
                             std::vector<std::uint8_t>& scratch) {
-    renderer.ReadPixels(width, height, scratch);
+    ReadFramebuffer(width, height, scratch);
     return WritePng(path, width, height, scratch);
 }
 

@@ -767,14 +767,4 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
     return stats;
 }
 
-void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& pixels) const {
-    pixels.resize(static_cast<std::size_t>(std::max(width, 0)) *
-                  static_cast<std::size_t>(std::max(height, 0)) * 4);
-    if (pixels.empty()) {
-        return;
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-}
-
 } // namespace Engine::Render

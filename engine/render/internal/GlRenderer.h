@@ -36,9 +36,6 @@ public:
     FrameStats Render(RenderWorld& world, const CameraView& camera, std::span<const DrawItem> items,
                       float time);
 
-    // Reads the framebuffer as RGBA rows, bottom row first, into `pixels` (resized, capacity kept).
-    void ReadPixels(int width, int height, std::vector<std::uint8_t>& pixels) const;
-
     const GlInfo& Info() const { return _info; }
 
     // On by default. Off, every renderer, line and particle system is its own draw in sorted order:

@@ -2,6 +2,7 @@
 // pixels. Its own binary, so this process never has a desktop GL context.
 #include "OffscreenGl.h"
 #include "app/demos/content/RenderShowcase.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/internal/GlRenderer.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST_F(GlesPixels, TheShowcaseDrawsEveryMaterialLinesParticlesAndSky) {
         world.Simulate(0.05f);
     }
     const FrameStats stats = renderer.Render(world, showcase.View, showcase.Items, 1.5f);
-    renderer.ReadPixels(Width, Height, pixels);
+    ReadFramebuffer(Width, Height, pixels);
 
     EXPECT_EQ(stats.SkippedItems, 0);
     EXPECT_EQ(stats.DrawnItems, static_cast<int>(showcase.Items.size()));

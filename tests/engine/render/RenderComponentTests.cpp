@@ -357,6 +357,27 @@ TEST_F(RenderComponents, ParticleSystemsPlayFollowTheirObjectAndClearWhenDeactiv
     EXPECT_FALSE(sparks->StartLifetime().IsRange);
 }
 
+TEST_F(RenderComponents, ParticleColourKeysAndBurstsReadIntoTheEmitterSettings) {
+    Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [{"name": "Fire", "components": [
+        {"type": "ParticleSystem", "_playOnAwake": false, "_maxParticles": -1,
+         "_colorOverLifetime": [{"time": 0, "color": [1, 0.5, 0, 1]}, {"time": 1, "color": [1, 0, 0, 0]}],
+         "_bursts": [{"time": 0.25, "count": 7}, {"time": 1, "count": -3}, {"time": 2}, {"time": 3}, {"time": 4}]}]}]})");
+    ASSERT_NE(scene, nullptr);
+    const Render::ParticleSettings& s = Find<ParticleSystem>(scene, "Fire")->Settings();
+    ASSERT_EQ(s.ColorKeyCount, 2);
+    EXPECT_FLOAT_EQ(s.ColorOverLifetime[1].Time, 1.0f);
+    ExpectNear(glm::vec3(s.ColorOverLifetime[0].Color), {1, 0.5f, 0});
+    EXPECT_FLOAT_EQ(s.ColorOverLifetime[1].Color.a, 0.0f);
+    // Four bursts fit; a negative count emits nothing and an unset one keeps its default.
+    ASSERT_EQ(s.BurstCount, 4);
+    EXPECT_FLOAT_EQ(s.Bursts[0].Time, 0.25f);
+    EXPECT_EQ(s.Bursts[0].Count, 7);
+    EXPECT_EQ(s.Bursts[1].Count, 0);
+    EXPECT_EQ(s.Bursts[2].Count, Render::Burst{}.Count);
+    EXPECT_EQ(s.MaxParticles, 0);
+    EXPECT_TRUE(TestLog::Capture().Contains(LogLevel::Warning, "at most 4 colour keys, 4 bursts"));
+}
+
 TEST_F(RenderComponents, ParticleStartValuesRejectAnUpsideDownRange) {
     Write("scenes/bad_particles.json", R"({"objects": [{"name": "Bad", "components": [
         {"type": "ParticleSystem", "_startSpeed": [3, 1]}]}]})");
@@ -452,7 +473,7 @@ protected:
     }
 
     glm::u8vec4 Pixel(int x, int y) {
-        RenderScene::Get().Renderer()->ReadPixels(Width, Height, pixels);
+        ReadFramebuffer(Width, Height, pixels);
         const std::size_t at = static_cast<std::size_t>((y * Width + x) * 4);
         return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
     }

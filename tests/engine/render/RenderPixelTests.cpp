@@ -4,14 +4,13 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/internal/GlRenderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 #include <memory>
+#include <stb_image.h>
 #include <vector>
 
 using namespace Engine::Render;
@@ -69,7 +68,7 @@ protected:
 
     void Draw(float time = 0.0f) {
         stats = s_renderer->Render(world, camera, items, time);
-        s_renderer->ReadPixels(Width, Height, pixels);
+        ReadFramebuffer(Width, Height, pixels);
     }
 
     // Colour at a pixel, 0 .. 1, origin bottom-left.
@@ -308,7 +307,7 @@ TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
     Draw();
     const auto path = std::filesystem::temp_directory_path() / "render_screenshot_test.png";
     std::vector<std::uint8_t> scratch;
-    ASSERT_EQ(SaveScreenshot(*s_renderer, Width, Height, path.string(), scratch).Error(), "");
+    ASSERT_EQ(SaveScreenshot(Width, Height, path.string(), scratch).Error(), "");
     int w = 0;
     int h = 0;
     int n = 0;
