@@ -4,23 +4,23 @@
 // quaternions (Euler degrees or x,y,z,w), weak references to objects and components (object paths),
 // pointers to assets and templates (paths under the asset root), std::vector of any of these, and
 // records with a static Describe (nested fields).
+//
+// The work of each codec sits in plain functions of the data module; the templates here only
+// convert, so a field type costs its users little code.
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/core/TypeName.h"
 #include "engine/core/Weak.h"
 #include "engine/data/Asset.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/Node.h"
 
-#include <array>
-#include <cmath>
-#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,18 +28,37 @@
 
 namespace Engine::Data {
 
-// Loads (once) and returns the asset at `path`, or null with ctx.Fail called.
-const Asset* LoadAssetForField(const std::string& path, const std::type_info& expected, LoadContext& ctx);
-
 template <typename T, typename = void>
 struct FieldCodec; // unsupported field types fail to compile here
 
-inline bool ExpectKind(const Node& n, Node::Kind kind, LoadContext& ctx) {
-    if (n.Type == kind) {
-        return true;
-    }
-    return ctx.Fail("expected " + std::string(Node::KindName(kind)) + ", got " +
-                    std::string(Node::KindName(n.Type)));
+// False with ctx.Fail called ("expected number, got string") unless `n` is of `kind`.
+bool ExpectKind(const Node& n, Node::Kind kind, LoadContext& ctx);
+// A whole number within [min, max].
+bool ReadWholeNumber(const Node& n, double min, double max, double& out, LoadContext& ctx);
+// An enum value by name (index into `names`) or by number.
+bool ReadEnumValue(const Node& n, std::span<const std::string_view> names, std::int64_t& out,
+                   LoadContext& ctx);
+// Exactly `count` numbers.
+bool ReadFloats(const Node& n, float* out, int count, LoadContext& ctx);
+// An asset path (null reads as none); the asset is loaded now. False with ctx.Fail called.
+bool ReadAssetPath(const Node& n, const Asset*& out, LoadContext& ctx);
+bool FailWrongAssetType(const Node& n, const Asset& asset, const std::type_info& expected, LoadContext& ctx);
+// An object path, resolved once the whole file is built; `bind` then stores the target into `out`.
+using BindReference = bool (*)(void* out, GameObject& target, const std::string& path, LoadContext& ctx);
+bool ReadReference(const Node& n, void* out, BindReference bind, LoadContext& ctx);
+bool FailMissingComponent(const std::string& path, LoadContext& ctx);
+// A list of `count` elements of `stride` bytes at `items`, each read by `read`, with the element's
+// index in error messages.
+using ReadElement = bool (*)(void* element, const Node& value, LoadContext& ctx);
+bool ReadItems(const Node& n, void* items, std::size_t stride, ReadElement read, LoadContext& ctx);
+
+// Loads (once) and returns the asset at `path`, or null with ctx.Fail called.
+const Asset* LoadAssetForField(const std::string& path, const std::type_info& expected, LoadContext& ctx);
+
+// The one read and copy function of each field type.
+template <typename M>
+bool ReadFieldAs(void* field, const Node& value, LoadContext& ctx) {
+    return FieldCodec<M>::Read(value, *static_cast<M*>(field), ctx);
 }
 
 template <>
@@ -54,19 +73,14 @@ struct FieldCodec<bool> {
 };
 
 template <typename T>
-requires(std::is_integral_v<T> && !std::same_as<T, bool>) struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static bool Read(const Node& n, T& out, LoadContext& ctx) {
-        if (!ExpectKind(n, Node::Kind::Number, ctx)) {
+        double v = 0.0;
+        if (!ReadWholeNumber(n, static_cast<double>(std::numeric_limits<T>::min()),
+                             static_cast<double>(std::numeric_limits<T>::max()), v, ctx)) {
             return false;
         }
-        if (std::floor(n.Number) != n.Number) {
-            return ctx.Fail("expected a whole number, got " + std::to_string(n.Number));
-        }
-        if (n.Number < static_cast<double>(std::numeric_limits<T>::min()) ||
-            n.Number > static_cast<double>(std::numeric_limits<T>::max())) {
-            return ctx.Fail("number out of range");
-        }
-        out = static_cast<T>(n.Number);
+        out = static_cast<T>(v);
         return true;
     }
 };
@@ -98,18 +112,8 @@ template <typename E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static bool Read(const Node& n, E& out, LoadContext& ctx) {
-        constexpr auto& names = EnumNames<E>::Names;
-        if (n.Type == Node::Kind::String) {
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (names[i] == n.String) {
-                    out = static_cast<E>(i);
-                    return true;
-                }
-            }
-            return ctx.Fail("unknown value '" + n.String + "'");
-        }
         std::int64_t v = 0;
-        if (!FieldCodec<std::int64_t>::Read(n, v, ctx)) {
+        if (!ReadEnumValue(n, EnumNames<E>::Names, v, ctx)) {
             return false;
         }
         out = static_cast<E>(v);
@@ -119,30 +123,19 @@ struct FieldCodec<E> {
 
 template <int N>
 bool ReadFloats(const Node& n, float* out, LoadContext& ctx) {
-    if (!ExpectKind(n, Node::Kind::Array, ctx)) {
-        return false;
-    }
-    if (n.Items.size() != static_cast<std::size_t>(N)) {
-        return ctx.Fail("expected " + std::to_string(N) + " numbers, got " + std::to_string(n.Items.size()));
-    }
-    for (int i = 0; i < N; ++i) {
-        if (!FieldCodec<float>::Read(n.Items[static_cast<std::size_t>(i)], out[i], ctx)) {
-            return false;
-        }
-    }
-    return true;
+    return ReadFloats(n, out, N, ctx);
 }
 
 template <>
 struct FieldCodec<glm::vec2> {
     static bool Read(const Node& n, glm::vec2& out, LoadContext& ctx) {
-        return ReadFloats<2>(n, &out.x, ctx);
+        return ReadFloats(n, &out.x, 2, ctx);
     }
 };
 template <>
 struct FieldCodec<glm::vec3> {
     static bool Read(const Node& n, glm::vec3& out, LoadContext& ctx) {
-        return ReadFloats<3>(n, &out.x, ctx);
+        return ReadFloats(n, &out.x, 3, ctx);
     }
 };
 // Colours are vec4: [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
@@ -161,40 +154,8 @@ struct FieldCodec<glm::quat> {
 template <typename T>
 struct FieldCodec<Weak<T>> {
     static bool Read(const Node& n, Weak<T>& out, LoadContext& ctx) {
-        if (n.IsNull()) {
-            out.Reset();
-            return true;
-        }
-        if (!ExpectKind(n, Node::Kind::String, ctx)) {
-            return false;
-        }
-        const std::string path = n.String;
-        const std::string objectPath = ctx.ObjectPath;
-        const std::string field = ctx.Field;
-        auto resolve = ctx.ResolvePath; // paths are relative to where the field was read
-        ctx.Fixups.push_back([&out, path, objectPath, field, resolve](LoadContext& c) {
-            c.ObjectPath = objectPath;
-            c.Field = field;
-            std::string error;
-            GameObject* target = resolve ? resolve(path, error) : nullptr;
-            if (!resolve) {
-                error = "object references can't be resolved here";
-            }
-            if (target == nullptr) {
-                return c.Fail(error);
-            }
-            if constexpr (std::is_same_v<T, GameObject>) {
-                out.Reset(target);
-            } else {
-                T* component = target->GetComponent<T>();
-                if (component == nullptr) {
-                    return c.Fail("object '" + path + "' has no component of the referenced type");
-                }
-                out.Reset(component);
-            }
-            return true;
-        });
-        return true;
+        out.Reset();
+        return ReadReference(n, &out, &Bind, ctx);
     }
     static void Copy(Weak<T>& dst, const Weak<T>& src, const CloneContext& clone) {
         T* original = src.Get();
@@ -207,6 +168,20 @@ struct FieldCodec<Weak<T>> {
             dst.Reset(dynamic_cast<T*>(clone.Remap(dynamic_cast<const Object*>(original))));
         }
     }
+
+private:
+    static bool Bind(void* out, GameObject& target, const std::string& path, LoadContext& ctx) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            static_cast<Weak<T>*>(out)->Reset(&target);
+        } else {
+            T* component = target.GetComponent<T>();
+            if (component == nullptr) {
+                return FailMissingComponent(path, ctx);
+            }
+            static_cast<Weak<T>*>(out)->Reset(component);
+        }
+        return true;
+    }
 };
 
 // Assets and templates by path under the asset root.
@@ -214,46 +189,19 @@ template <typename T>
 requires std::is_base_of_v<Asset, T>
 struct FieldCodec<const T*> {
     static bool Read(const Node& n, const T*& out, LoadContext& ctx) {
-        if (n.IsNull()) {
-            out = nullptr;
-            return true;
-        }
-        if (!ExpectKind(n, Node::Kind::String, ctx)) {
+        const Asset* asset = nullptr;
+        out = nullptr;
+        if (!ReadAssetPath(n, asset, ctx)) {
             return false;
         }
-        const Asset* asset = LoadAssetForField(n.String, typeid(T), ctx);
-        if (asset == nullptr) {
-            return false;
-        }
-        out = dynamic_cast<const T*>(asset);
-        if (out == nullptr) {
-            return ctx.Fail("asset '" + n.String + "' is a " + ShortTypeName(typeid(*asset)) + ", not a " +
-                            ShortTypeName(typeid(T)));
-        }
-        return true;
-    }
-};
-
-template <typename T>
-struct FieldCodec<std::vector<T>> {
-    static bool Read(const Node& n, std::vector<T>& out, LoadContext& ctx) {
-        if (!ExpectKind(n, Node::Kind::Array, ctx)) {
-            return false;
-        }
-        const std::string field = ctx.Field;
-        out.clear();
-        out.reserve(n.Items.size()); // references into elements are taken below: no regrowth after
-        for (std::size_t i = 0; i < n.Items.size(); ++i) {
-            out.emplace_back();
-            ctx.Field = field + "[" + std::to_string(i) + "]";
-            if (!FieldCodec<T>::Read(n.Items[i], out.back(), ctx)) {
-                return false;
+        if (asset != nullptr) {
+            out = dynamic_cast<const T*>(asset);
+            if (out == nullptr) {
+                return FailWrongAssetType(n, *asset, typeid(T), ctx);
             }
         }
-        ctx.Field = field;
         return true;
     }
-    static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneContext& clone);
 };
 
 template <typename T>
@@ -270,14 +218,28 @@ void CopyField(T& dst, const T& src, const CloneContext& clone) {
     }
 }
 
-template <typename T>
-void FieldCodec<std::vector<T>>::Copy(std::vector<T>& dst, const std::vector<T>& src,
-                                      const CloneContext& clone) {
-    dst.resize(src.size());
-    for (std::size_t i = 0; i < src.size(); ++i) {
-        CopyField(dst[i], src[i], clone);
-    }
+template <typename M>
+void CopyFieldAs(void* dst, const void* src, const CloneContext& clone) {
+    CopyField(*static_cast<M*>(dst), *static_cast<const M*>(src), clone);
 }
+
+template <typename T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const Node& n, std::vector<T>& out, LoadContext& ctx) {
+        // Sized before reading: references into the elements are kept until the file is built.
+        out.clear();
+        out.resize(n.IsArray() ? n.Items.size() : 0);
+        return ReadItems(n, out.data(), sizeof(T), &ReadFieldAs<T>, ctx);
+    }
+    static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneContext& clone) {
+        dst = src;
+        if constexpr (HasCopy<T>) {
+            for (std::size_t i = 0; i < src.size(); ++i) {
+                FieldCodec<T>::Copy(dst[i], src[i], clone);
+            }
+        }
+    }
+};
 
 // Records with `template <class B> static void Describe(B& b)` read as nested objects.
 template <typename T>
@@ -297,17 +259,14 @@ const std::vector<FieldInfo>& RecordFields();
 bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx,
                 std::initializer_list<std::string_view> reserved = {});
 void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& clone);
+// Reads a nested record's fields; the field name is kept for what follows.
+bool ReadRecord(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx);
 
 template <typename T>
 requires Describable<T>
 struct FieldCodec<T> {
     static bool Read(const Node& n, T& out, LoadContext& ctx) {
-        if (!ExpectKind(n, Node::Kind::Object, ctx)) {
-            return false;
-        }
-        const std::string outer = ctx.Field;
-        const bool ok = ReadFields(RecordFields<T>(), &out, n, ctx);
-        ctx.Field = outer;
+        const bool ok = ReadRecord(RecordFields<T>(), &out, n, ctx);
         // A record may check its values as a whole: `bool Validate(std::string& error) const`.
         if constexpr (requires(const T& t, std::string& e) { t.Validate(e); }) {
             std::string problem;

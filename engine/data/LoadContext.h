@@ -26,19 +26,7 @@ struct LoadContext {
     std::vector<std::function<bool(LoadContext&)>> Fixups;
 
     // Records the first failure with file, object path and field; always returns false.
-    bool Fail(const std::string& message) {
-        if (Error.empty()) {
-            Error = File;
-            if (!ObjectPath.empty()) {
-                Error += ": object '" + ObjectPath + "'";
-            }
-            if (!Field.empty()) {
-                Error += ": field '" + Field + "'";
-            }
-            Error += ": " + message;
-        }
-        return false;
-    }
+    bool Fail(const std::string& message);
 };
 
 // Maps original objects and components to their clones while a subtree is cloned: filled, then

@@ -1,9 +1,12 @@
 #include "engine/data/Registry.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -27,6 +30,153 @@ int HexByte(std::string_view s) {
 }
 
 } // namespace
+
+void AddField(std::vector<FieldInfo>& fields, std::string_view name, FieldInfo::LocateFn locate,
+              FieldInfo::ReadFn read, FieldInfo::CopyFn copy, const void* member, std::size_t memberSize) {
+    FieldInfo& f = fields.emplace_back();
+    f.Name = std::string(name);
+    f.Locate = locate;
+    f.Read = read;
+    f.Copy = copy;
+    std::memcpy(f.Member, member, memberSize);
+}
+
+bool LoadContext::Fail(const std::string& message) {
+    if (Error.empty()) {
+        Error = File;
+        if (!ObjectPath.empty()) {
+            Error += ": object '" + ObjectPath + "'";
+        }
+        if (!Field.empty()) {
+            Error += ": field '" + Field + "'";
+        }
+        Error += ": " + message;
+    }
+    return false;
+}
+
+bool ExpectKind(const Node& n, Node::Kind kind, LoadContext& ctx) {
+    if (n.Type == kind) {
+        return true;
+    }
+    return ctx.Fail("expected " + std::string(Node::KindName(kind)) + ", got " +
+                    std::string(Node::KindName(n.Type)));
+}
+
+bool ReadWholeNumber(const Node& n, double min, double max, double& out, LoadContext& ctx) {
+    if (!ExpectKind(n, Node::Kind::Number, ctx)) {
+        return false;
+    }
+    if (std::floor(n.Number) != n.Number) {
+        return ctx.Fail("expected a whole number, got " + std::to_string(n.Number));
+    }
+    if (n.Number < min || n.Number > max) {
+        return ctx.Fail("number out of range");
+    }
+    out = n.Number;
+    return true;
+}
+
+bool ReadEnumValue(const Node& n, std::span<const std::string_view> names, std::int64_t& out,
+                   LoadContext& ctx) {
+    if (n.Type == Node::Kind::String) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == n.String) {
+                out = static_cast<std::int64_t>(i);
+                return true;
+            }
+        }
+        return ctx.Fail("unknown value '" + n.String + "'");
+    }
+    return FieldCodec<std::int64_t>::Read(n, out, ctx);
+}
+
+bool ReadFloats(const Node& n, float* out, int count, LoadContext& ctx) {
+    if (!ExpectKind(n, Node::Kind::Array, ctx)) {
+        return false;
+    }
+    if (n.Items.size() != static_cast<std::size_t>(count)) {
+        return ctx.Fail("expected " + std::to_string(count) + " numbers, got " +
+                        std::to_string(n.Items.size()));
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!FieldCodec<float>::Read(n.Items[static_cast<std::size_t>(i)], out[i], ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadAssetPath(const Node& n, const Asset*& out, LoadContext& ctx) {
+    out = nullptr;
+    if (n.IsNull()) {
+        return true;
+    }
+    if (!ExpectKind(n, Node::Kind::String, ctx)) {
+        return false;
+    }
+    out = LoadAssetForField(n.String, typeid(Asset), ctx);
+    return out != nullptr;
+}
+
+bool FailWrongAssetType(const Node& n, const Asset& asset, const std::type_info& expected, LoadContext& ctx) {
+    return ctx.Fail("asset '" + n.String + "' is a " + ShortTypeName(typeid(asset)) + ", not a " +
+                    ShortTypeName(expected));
+}
+
+bool ReadReference(const Node& n, void* out, BindReference bind, LoadContext& ctx) {
+    if (n.IsNull()) {
+        return true;
+    }
+    if (!ExpectKind(n, Node::Kind::String, ctx)) {
+        return false;
+    }
+    // Paths are relative to where the field was read.
+    ctx.Fixups.push_back([out, bind, path = n.String, objectPath = ctx.ObjectPath, field = ctx.Field,
+                          resolve = ctx.ResolvePath](LoadContext& c) {
+        c.ObjectPath = objectPath;
+        c.Field = field;
+        if (!resolve) {
+            return c.Fail("object references can't be resolved here");
+        }
+        std::string error;
+        GameObject* target = resolve(path, error);
+        if (target == nullptr) {
+            return c.Fail(error);
+        }
+        return bind(out, *target, path, c);
+    });
+    return true;
+}
+
+bool FailMissingComponent(const std::string& path, LoadContext& ctx) {
+    return ctx.Fail("object '" + path + "' has no component of the referenced type");
+}
+
+bool ReadItems(const Node& n, void* items, std::size_t stride, ReadElement read, LoadContext& ctx) {
+    if (!ExpectKind(n, Node::Kind::Array, ctx)) {
+        return false;
+    }
+    const std::string field = ctx.Field;
+    for (std::size_t i = 0; i < n.Items.size(); ++i) {
+        ctx.Field = field + "[" + std::to_string(i) + "]";
+        if (!read(static_cast<char*>(items) + i * stride, n.Items[i], ctx)) {
+            return false;
+        }
+    }
+    ctx.Field = field;
+    return true;
+}
+
+bool ReadRecord(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx) {
+    if (!ExpectKind(node, Node::Kind::Object, ctx)) {
+        return false;
+    }
+    const std::string outer = ctx.Field;
+    const bool ok = ReadFields(fields, object, node, ctx);
+    ctx.Field = outer;
+    return ok;
+}
 
 bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx,
                 std::initializer_list<std::string_view> reserved) {

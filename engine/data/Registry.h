@@ -53,14 +53,6 @@ struct FieldInfo {
     }
 };
 
-template <typename M>
-bool ReadFieldAs(void* field, const Node& value, LoadContext& ctx) {
-    return FieldCodec<M>::Read(value, *static_cast<M*>(field), ctx);
-}
-template <typename M>
-void CopyFieldAs(void* dst, const void* src, const CloneContext& clone) {
-    CopyField(*static_cast<M*>(dst), *static_cast<const M*>(src), clone);
-}
 template <typename T, typename C, typename M>
 void* LocateMember(const FieldInfo& field, void* object) {
     M C::*member;
@@ -68,18 +60,18 @@ void* LocateMember(const FieldInfo& field, void* object) {
     return &(static_cast<T*>(object)->*member);
 }
 
+// Appends a field; out of line so that each Field call compiles to one call.
+void AddField(std::vector<FieldInfo>& fields, std::string_view name, FieldInfo::LocateFn locate,
+              FieldInfo::ReadFn read, FieldInfo::CopyFn copy, const void* member, std::size_t memberSize);
+
 template <typename T>
 class RecordBuilder {
 public:
     template <typename M, typename C>
-    requires std::is_base_of_v<C, T> RecordBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> RecordBuilder& Field(std::string_view name, M C::*member) {
         static_assert(sizeof member <= sizeof(FieldInfo::Member));
-        FieldInfo& f = Fields.emplace_back();
-        f.Name = std::move(name);
-        f.Locate = &LocateMember<T, C, M>;
-        f.Read = &ReadFieldAs<M>;
-        f.Copy = &CopyFieldAs<M>;
-        std::memcpy(f.Member, &member, sizeof member);
+        AddField(Fields, name, &LocateMember<T, C, M>, &ReadFieldAs<M>, &CopyFieldAs<M>, &member,
+                 sizeof member);
         return *this;
     }
     std::vector<FieldInfo> Fields;
