@@ -132,6 +132,14 @@ int main(int argc, char** argv) {
     }
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
+    // Every stage is some service's step: an empty one means the wiring forgot to install it.
+    for (std::size_t i = 0; i < Engine::FrameStageCount; ++i) {
+        const auto stage = static_cast<Engine::FrameStage>(i);
+        if (!Engine::World::HasFrameHook(stage)) {
+            Engine::Log::Error("soulhands: nothing is installed in the {} frame stage",
+                               Engine::FrameStageName(stage));
+        }
+    }
     const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
     if (Engine::SceneManager::LoadScene(sceneName, Engine::LoadSceneMode::Single) == nullptr) {
         Engine::World::Reset();
