@@ -190,6 +190,11 @@ Result<std::unique_ptr<Asset>> AssetDatabase::LoadJson(const std::string& path) 
         if (!ctx.Fixups.empty()) {
             return R::Failure(path + ": assets can't refer to scene objects");
         }
+        if (type->Validate != nullptr) {
+            if (const Result<void> valid = type->Validate(*asset); !valid) {
+                return R::Failure(path + ": " + valid.Error());
+            }
+        }
     }
     return R::Success(std::move(asset));
 }

@@ -14,6 +14,7 @@
 //
 // A component may add `Result<void> Validate() const`: the loader calls it once the whole file is
 // built (object references resolved), and a failure fails the load naming file, object and component.
+// An asset type may add the same; it runs once the asset's fields are read.
 //
 // Loading, cloning and validation are generic over these lists.
 #include "engine/core/Component.h"
@@ -108,6 +109,7 @@ struct AssetType {
     std::unique_ptr<Asset> (*Create)() = nullptr;
     void* (*Cast)(Asset*) = nullptr;
     std::vector<FieldInfo> Fields;
+    Result<void> (*Validate)(const Asset&) = nullptr; // null when the type has none
 };
 
 class Registry {
@@ -131,9 +133,15 @@ public:
     template <typename T>
     static void RegisterAsset(std::string name) {
         static_assert(std::is_base_of_v<Asset, T>);
-        Add(AssetType{std::move(name), &typeid(T),
-                      []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); },
-                      [](Asset* a) -> void* { return static_cast<T*>(a); }, DescribeFields<T>()});
+        AssetType type{std::move(name), &typeid(T),
+                       []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); },
+                       [](Asset* a) -> void* { return static_cast<T*>(a); }, DescribeFields<T>()};
+        if constexpr (requires(const T& t) {
+                          { t.Validate() } -> std::same_as<Result<void>>;
+                      }) {
+            type.Validate = [](const Asset& a) { return static_cast<const T&>(a).Validate(); };
+        }
+        Add(std::move(type));
     }
 
     static const ComponentType* FindComponent(std::string_view name);

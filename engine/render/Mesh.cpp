@@ -197,40 +197,34 @@ MeshData Quad() {
 
 } // namespace Shapes
 
-MeshBuildResult BuildMesh(const MeshDescription& d) {
-    MeshBuildResult result;
+Result<MeshData> BuildMesh(const MeshDescription& d) {
+    using R = Result<MeshData>;
     if (d.Positions.empty() || d.Positions.size() % 3 != 0) {
-        result.Error = fmt::format("positions: expected a non-empty list of x, y, z triples, got {} numbers",
-                                   d.Positions.size());
-        return result;
+        return R::Failure(fmt::format(
+            "positions: expected a non-empty list of x, y, z triples, got {} numbers", d.Positions.size()));
     }
     const std::size_t vertexCount = d.Positions.size() / 3;
     if (d.Indices.empty() || d.Indices.size() % 3 != 0) {
-        result.Error =
-            fmt::format("indices: expected a non-empty list of triangles, got {} indices", d.Indices.size());
-        return result;
+        return R::Failure(
+            fmt::format("indices: expected a non-empty list of triangles, got {} indices", d.Indices.size()));
     }
     for (std::size_t i = 0; i < d.Indices.size(); ++i) {
         if (d.Indices[i] >= vertexCount) {
-            result.Error = fmt::format("indices[{}]: vertex {} does not exist ({} vertices)", i, d.Indices[i],
-                                       vertexCount);
-            return result;
+            return R::Failure(fmt::format("indices[{}]: vertex {} does not exist ({} vertices)", i,
+                                          d.Indices[i], vertexCount));
         }
     }
     if (!d.Normals.empty() && d.Normals.size() != d.Positions.size()) {
-        result.Error = fmt::format("normals: expected {} numbers (one x, y, z per vertex), got {}",
-                                   d.Positions.size(), d.Normals.size());
-        return result;
+        return R::Failure(fmt::format("normals: expected {} numbers (one x, y, z per vertex), got {}",
+                                      d.Positions.size(), d.Normals.size()));
     }
     if (!d.Uvs.empty() && d.Uvs.size() != vertexCount * 2) {
-        result.Error = fmt::format("uvs: expected {} numbers (one u, v per vertex), got {}", vertexCount * 2,
-                                   d.Uvs.size());
-        return result;
+        return R::Failure(fmt::format("uvs: expected {} numbers (one u, v per vertex), got {}",
+                                      vertexCount * 2, d.Uvs.size()));
     }
     for (float f : d.Positions) {
         if (!std::isfinite(f)) {
-            result.Error = "positions: contains a number that is not finite";
-            return result;
+            return R::Failure("positions: contains a number that is not finite");
         }
     }
     MeshData m;
@@ -242,8 +236,7 @@ MeshBuildResult BuildMesh(const MeshDescription& d) {
     }
     m.Indices.assign(d.Indices.begin(), d.Indices.end());
     if (d.Normals.empty()) {
-        result.Mesh = Flatten(m);
-        return result;
+        return R::Success(Flatten(m));
     }
     for (std::size_t v = 0; v < vertexCount; ++v) {
         glm::vec3 n(d.Normals[v * 3], d.Normals[v * 3 + 1], d.Normals[v * 3 + 2]);
@@ -255,8 +248,7 @@ MeshBuildResult BuildMesh(const MeshDescription& d) {
         m.Uvs.assign(vertexCount, glm::vec2(0.0f));
     }
     m.LocalBounds = ComputeBounds(m.Positions);
-    result.Mesh = std::move(m);
-    return result;
+    return R::Success(std::move(m));
 }
 
 } // namespace Engine::Render

@@ -3,6 +3,7 @@
 // vertices and face normal) for the game's low-poly look. Sizes follow the usual unit shapes:
 // box 1×1×1, sphere diameter 1, capsule height 2 diameter 1, cylinder height 2 diameter 1,
 // cone height 1 base diameter 1, plane 10×10 in XZ facing +Y, quad 1×1 in XY facing +Z.
+#include "engine/core/Result.h"
 #include "engine/render/Bounds.h"
 
 #include <cstdint>
@@ -41,13 +42,8 @@ struct MeshDescription {
     std::span<const float> Uvs;
 };
 
-struct MeshBuildResult {
-    MeshData Mesh;
-    std::string Error; // empty on success; says which list is wrong and why
-    bool Ok() const { return Error.empty(); }
-};
-
-MeshBuildResult BuildMesh(const MeshDescription& description);
+// Fails saying which list is wrong and why.
+Result<MeshData> BuildMesh(const MeshDescription& description);
 
 // Splits shared vertices so each triangle gets its face normal.
 MeshData Flatten(const MeshData& smooth);

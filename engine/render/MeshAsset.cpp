@@ -2,12 +2,15 @@
 
 namespace Engine::Render {
 
-MeshBuildResult MeshAsset::Build() const {
-    MeshBuildResult result = BuildMesh(MeshDescription{_positions, _indices, _normals, _uvs});
-    if (!result.Ok()) {
-        result.Error = Path() + ": " + result.Error;
+Result<MeshData> MeshAsset::Build() const {
+    return BuildMesh(MeshDescription{_positions, _indices, _normals, _uvs});
+}
+
+Result<void> MeshAsset::Validate() const {
+    if (const Result<MeshData> built = Build(); !built) {
+        return Result<void>::Failure(built.Error());
     }
-    return result;
+    return Result<void>::Success();
 }
 
 } // namespace Engine::Render

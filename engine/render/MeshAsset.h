@@ -2,7 +2,8 @@
 // Meshes as data files, so scenes and templates refer to them by path.
 //
 // Mesh file: {"type": "Mesh", "_positions": [x, y, z, ...], "_indices": [...],
-//   "_normals": [...] (optional), "_uvs": [...] (optional)}; see MeshDescription.
+//   "_normals": [...] (optional), "_uvs": [...] (optional)}; see MeshDescription. A list that doesn't
+// make a mesh fails the file's load.
 #include "engine/data/Asset.h"
 #include "engine/render/Mesh.h"
 
@@ -21,7 +22,8 @@ public:
             .Field("_uvs", &MeshAsset::_uvs);
     }
 
-    MeshBuildResult Build() const;
+    Result<MeshData> Build() const;
+    Result<void> Validate() const;
 
 private:
     std::vector<float> _positions;

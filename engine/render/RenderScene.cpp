@@ -102,17 +102,17 @@ MeshHandle RenderScene::MeshFor(const MeshAsset& asset) {
         return cached.Handle;
     }
     cached.Source = &asset;
-    MeshBuildResult built = asset.Build();
-    if (!built.Ok()) {
-        Log::Error("{}", built.Error);
+    Result<MeshData> built = asset.Build();
+    if (!built) { // only a mesh made in code can get here: a file's was checked when it loaded
+        Log::Error("{}: {}", asset.Path(), built.Error());
         _world.DestroyMesh(cached.Handle);
         cached.Handle = {};
         return {};
     }
     if (_world.GetMesh(cached.Handle) != nullptr) {
-        _world.UpdateMesh(cached.Handle, std::move(built.Mesh));
+        _world.UpdateMesh(cached.Handle, std::move(built.Value()));
     } else {
-        cached.Handle = _world.CreateMesh(std::move(built.Mesh));
+        cached.Handle = _world.CreateMesh(std::move(built.Value()));
     }
     return cached.Handle;
 }

@@ -46,10 +46,10 @@ std::int32_t Clamped(std::int32_t value) {
     return std::max(value, 0);
 }
 
-bool TryKeepAside(std::string& reason) {
-    reason = SaveFile::KeepAside(PlayerProfile::FullPath(), PlayerProfile::KeptPath());
-    S().KeepAsidePending = !reason.empty();
-    return reason.empty();
+Engine::Result<void> TryKeepAside() {
+    Engine::Result<void> kept = SaveFile::KeepAside(PlayerProfile::FullPath(), PlayerProfile::KeptPath());
+    S().KeepAsidePending = !kept;
+    return kept;
 }
 
 } // namespace
@@ -103,8 +103,7 @@ void PlayerProfile::LoadData() {
     }
     if (!loaded) {
         // The old contents are moved aside rather than lost to the next save.
-        std::string reason;
-        if (TryKeepAside(reason)) {
+        if (const Engine::Result<void> kept = TryKeepAside(); kept) {
             Engine::Log::Warning("PlayerProfile:: Failed to load player data ({}). Using new instance. The "
                                  "unreadable file is kept as {}",
                                  file.Error, KeptPath());
@@ -112,7 +111,7 @@ void PlayerProfile::LoadData() {
             Engine::Log::Warning(
                 "PlayerProfile:: Failed to load player data ({}). Using new instance. The unreadable "
                 "file could not be kept as {}: {}",
-                file.Error, KeptPath(), reason);
+                file.Error, KeptPath(), kept.Error());
         }
         if (!s.HasData) {
             CreateNewPlayerDataInstance();
@@ -138,10 +137,9 @@ void PlayerProfile::SaveData() {
         return;
     }
     if (s.KeepAsidePending) {
-        std::string reason;
-        if (!TryKeepAside(reason)) {
+        if (const Engine::Result<void> kept = TryKeepAside(); !kept) {
             Engine::Log::Warning("PlayerProfile:: The unreadable file could not be kept as {}: {}",
-                                 KeptPath(), reason);
+                                 KeptPath(), kept.Error());
             s.KeepAsidePending = false; // the player's progress comes first; don't ask again
         }
     }

@@ -35,17 +35,18 @@ std::string DirectoryOf(const std::string& path) {
     return dir.empty() ? "." : dir;
 }
 
-std::string SyncDirectory(const std::string& dir) {
+Engine::Result<void> SyncDirectory(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return fmt::format("cannot open directory {}: {}", dir, Reason(errno));
+        return Engine::Result<void>::Failure(fmt::format("cannot open directory {}: {}", dir, Reason(errno)));
     }
-    std::string error;
+    Engine::Result<void> synced = Engine::Result<void>::Success();
     if (::fsync(fd) != 0) {
-        error = fmt::format("cannot sync directory {}: {}", dir, Reason(errno));
+        synced =
+            Engine::Result<void>::Failure(fmt::format("cannot sync directory {}: {}", dir, Reason(errno)));
     }
     ::close(fd);
-    return error;
+    return synced;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::string& error) {
@@ -168,13 +169,15 @@ WriteOutcome WriteAtomically(const std::string& path, std::span<const std::uint8
         return out;
     }
     Reached(Step::Renamed);
-    out.Error = SyncDirectory(DirectoryOf(path));
+    if (const Engine::Result<void> synced = SyncDirectory(DirectoryOf(path)); !synced) {
+        out.Error = synced.Error();
+    }
     return out;
 }
 
-std::string KeepAside(const std::string& path, const std::string& keptPath) {
+Engine::Result<void> KeepAside(const std::string& path, const std::string& keptPath) {
     if (::rename(path.c_str(), keptPath.c_str()) != 0) {
-        return Reason(errno);
+        return Engine::Result<void>::Failure(Reason(errno));
     }
     return SyncDirectory(DirectoryOf(path));
 }

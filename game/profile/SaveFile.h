@@ -2,6 +2,8 @@
 // Whole-file reads and crash-safe replacement of small files (POSIX). A replaced file is written
 // to a temporary file in the same directory, synced, renamed over the old one, and the directory
 // is synced: a crash at any point leaves either the old or the new file whole.
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -29,8 +31,8 @@ struct WriteOutcome {
 
 WriteOutcome WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Renames `path` to `keptPath` (replacing an older one) and syncs the directory. Empty on success.
-std::string KeepAside(const std::string& path, const std::string& keptPath);
+// Renames `path` to `keptPath` (replacing an older one) and syncs the directory.
+Engine::Result<void> KeepAside(const std::string& path, const std::string& keptPath);
 
 // Removes temporary files a crash left behind next to `path`.
 void RemoveStaleTemporaries(const std::string& path);

@@ -7,6 +7,7 @@
 #include <string>
 
 using namespace Engine::Render;
+using Engine::Result;
 
 namespace {
 struct ShapeCase {
@@ -63,9 +64,9 @@ TEST(Mesh, PlaneAndQuadFaceTheirAxes) {
 TEST(Mesh, DescribedMeshIsCheckedAndBuilt) {
     const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const std::uint32_t triangle[] = {0, 1, 2};
-    const MeshBuildResult ok = BuildMesh({positions, triangle, {}, {}});
-    ASSERT_TRUE(ok.Ok()) << ok.Error;
-    EXPECT_EQ(ok.Mesh.Normals[0], glm::vec3(0, 0, 1)); // made flat from the face
+    const Result<MeshData> ok = BuildMesh({positions, triangle, {}, {}});
+    ASSERT_TRUE(ok.Ok()) << ok.Error();
+    EXPECT_EQ(ok.Value().Normals[0], glm::vec3(0, 0, 1)); // made flat from the face
 
     const std::uint32_t outOfRange[] = {0, 1, 3};
     const std::uint32_t notTriangles[] = {0, 1};
@@ -86,9 +87,9 @@ TEST(Mesh, DescribedMeshIsCheckedAndBuilt) {
         {{positions, triangle, {}, shortUvs}, "uvs"},
     };
     for (const BadCase& b : bad) {
-        const MeshBuildResult r = BuildMesh(b.Description);
+        const Result<MeshData> r = BuildMesh(b.Description);
         EXPECT_FALSE(r.Ok());
-        EXPECT_NE(r.Error.find(b.Mentions), std::string::npos) << r.Error;
+        EXPECT_NE(r.Error().find(b.Mentions), std::string::npos) << r.Error();
     }
 }
 

@@ -116,16 +116,18 @@ TEST_F(RenderComponents, ACharactersBoundsAreTheUnionOfItsDrawnParts) {
     EXPECT_FALSE(Render::CombinedBounds(*scene->Find("Nothing"), bounds, scratch));
 }
 
-TEST_F(RenderComponents, ABadMeshAssetLogsItsFileAndDrawsNothing) {
+TEST_F(RenderComponents, ABadMeshAssetFailsTheLoadNamingItsFileAndList) {
     Write("meshes/broken.json", R"({"type": "Mesh", "_positions": [0,0,0, 1,0,0], "_indices": [0,1,7]})");
-    Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
-        {"name": "Broken", "components": [{"type": "MeshRenderer", "_meshAsset": "meshes/broken.json"}]}]})");
-    ASSERT_NE(scene, nullptr);
-    TestHarness::Step();
-    const std::vector<std::string> errors = TestLog::TakeErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("meshes/broken.json"), std::string::npos) << errors[0];
-    EXPECT_TRUE(RenderScene::Get().DrawItems().empty());
+    Scene* scene = SceneManager::CreateScene("Bad");
+    std::string error;
+    EXPECT_FALSE(Data::LoadSceneText(R"({"objects": [
+        {"name": "Broken", "components": [{"type": "MeshRenderer", "_meshAsset": "meshes/broken.json"}]}]})",
+                                     "Bad.json", *scene, error));
+    EXPECT_NE(
+        error.find("Bad.json: object 'Broken': field 'MeshRenderer._meshAsset': asset 'meshes/broken.json' "
+                   "can't be loaded: meshes/broken.json: indices[2]: vertex 7 does not exist"),
+        std::string::npos)
+        << error;
 }
 
 TEST_F(RenderComponents, TheDrawListHoldsEnabledRenderersOfActiveObjects) {
