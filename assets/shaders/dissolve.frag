@@ -1,4 +1,4 @@
-uniform float _DissolveAmount; // 0 whole .. 1 gone
+flat in float v_DissolveAmount; // 0 whole .. 1 gone
 uniform vec4 _EdgeColor;
 uniform float _EdgeWidth;
 
@@ -19,12 +19,12 @@ float ValueNoise(vec3 x) {
 
 void main() {
     float n = clamp(0.65 * ValueNoise(v_LocalPos * 4.0) + 0.35 * ValueNoise(v_LocalPos * 9.0), 0.0, 0.999);
-    if (_DissolveAmount >= 1.0 || n < _DissolveAmount) {
+    if (v_DissolveAmount >= 1.0 || n < v_DissolveAmount) {
         discard;
     }
-    vec4 albedo = MainTexture() * _Color * v_Color;
+    vec4 albedo = MainTexture() * v_Color;
     vec3 color = ApplyFog(albedo.rgb * Lighting(normalize(v_Normal)), v_WorldPos);
     // The band just above the burn line glows; nothing glows before the burn starts.
-    float edge = _DissolveAmount > 0.0 ? 1.0 - smoothstep(0.0, max(_EdgeWidth, 0.0001), n - _DissolveAmount) : 0.0;
+    float edge = v_DissolveAmount > 0.0 ? 1.0 - smoothstep(0.0, max(_EdgeWidth, 0.0001), n - v_DissolveAmount) : 0.0;
     o_Color = vec4(mix(color, _EdgeColor.rgb * 2.0, edge), 1.0);
 }

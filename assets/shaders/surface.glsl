@@ -3,11 +3,10 @@ in vec3 v_WorldPos;
 in vec3 v_LocalPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
-in vec4 v_Color;
+in vec4 v_Color; // the material colour times the vertex's or the renderer's
 
 layout(location = 0) out vec4 o_Color;
 
-uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 

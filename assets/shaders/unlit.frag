@@ -1,4 +1,4 @@
 void main() {
-    vec4 albedo = MainTexture() * _Color * v_Color;
+    vec4 albedo = MainTexture() * v_Color;
     o_Color = vec4(ApplyFog(albedo.rgb, v_WorldPos), albedo.a);
 }

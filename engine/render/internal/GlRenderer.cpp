@@ -12,7 +12,8 @@ namespace Engine::Render {
 namespace {
 
 constexpr GLuint InstanceLocation = 3; // four vec4 columns: 3 .. 6
-constexpr GLuint ColorLocation = 7;
+constexpr GLuint ColorLocation = 7;    // per vertex for dynamic draws, per instance for meshes
+constexpr GLuint DissolveLocation = 8;
 
 glm::vec4 DefaultValue(PropertyId id) {
     if (id == Prop::Color()) {
@@ -97,11 +98,20 @@ void Grow(Bounds& bounds, const glm::vec3& p) {
     bounds.Max = glm::max(bounds.Max, p);
 }
 
-std::uint64_t GroupKey(const DrawItem& item) {
+std::uint64_t GroupKey(const DrawItem& item, PropertyBlockHandle block) {
     // Material first so one material's renderers end up next to each other.
     return (static_cast<std::uint64_t>(item.Material.Index) << 44) |
            (static_cast<std::uint64_t>(item.Mesh.Index & 0xFFFFFu) << 24) |
-           static_cast<std::uint64_t>(item.Block.IsNone() ? 0u : (item.Block.Index + 1) & 0xFFFFFFu);
+           static_cast<std::uint64_t>(block.IsNone() ? 0u : (block.Index + 1) & 0xFFFFFFu);
+}
+
+// A value a mesh reads per instance: the block's, else the material's, else the shader default.
+glm::vec4 InstanceValue(PropertyId id, const Material& material, const PropertyBlock* block) {
+    const PropertyValue* value = block != nullptr ? block->Properties.Find(id) : nullptr;
+    if (value == nullptr) {
+        value = material.Properties.Find(id);
+    }
+    return value != nullptr ? value->Vector : DefaultValue(id);
 }
 
 void SetBlend(BlendMode blend) {
@@ -296,9 +306,9 @@ const GlRenderer::GpuMesh* GlRenderer::SyncMesh(const RenderWorld& world, MeshHa
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)), data.Indices.data(),
                  GL_STATIC_DRAW);
-    for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(InstanceLocation + c);
-        glVertexAttribDivisor(InstanceLocation + c, 1);
+    for (GLuint location = InstanceLocation; location <= DissolveLocation; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
     }
     glBindVertexArray(0);
     gpu.Generation = handle.Generation;
@@ -404,12 +414,12 @@ void GlRenderer::BatchOpaque(std::span<const DrawItem> items) {
         const DrawItem& item = items[e.Item];
         Batch* last = _opaqueBatches.empty() ? nullptr : &_opaqueBatches.back();
         if (!_instancing || last == nullptr || last->Mesh != item.Mesh || last->Material != item.Material ||
-            last->Block != item.Block) {
-            _opaqueBatches.push_back(Batch{BatchKind::Mesh, item.Mesh, item.Material, item.Block,
+            last->Block != e.Block) {
+            _opaqueBatches.push_back(Batch{BatchKind::Mesh, item.Mesh, item.Material, e.Block,
                                            static_cast<int>(_instances.size()), 0});
             last = &_opaqueBatches.back();
         }
-        _instances.push_back(item.World);
+        _instances.push_back(_itemInstances[e.Item]);
         ++last->Count;
     }
 }
@@ -423,7 +433,7 @@ void GlRenderer::BatchTransparent(std::span<const DrawItem> items) {
         Batch wanted;
         if (e.Kind == BatchKind::Mesh) {
             const DrawItem& item = items[e.Item];
-            wanted = Batch{BatchKind::Mesh, item.Mesh, item.Material, item.Block, 0, 1, e.Additive, e.Rect};
+            wanted = Batch{BatchKind::Mesh, item.Mesh, item.Material, e.Block, 0, 1, e.Additive, e.Rect};
         } else {
             const DynamicRange& r = _ranges[e.Item];
             wanted = Batch{BatchKind::Dynamic, {}, r.Material, r.Block, 0, r.VertexCount, e.Additive, e.Rect};
@@ -473,7 +483,7 @@ void GlRenderer::BatchTransparent(std::span<const DrawItem> items) {
         const SortEntry& e = _transparent[i];
         Batch& b = _transparentBatches[_batchOf[i]];
         if (e.Kind == BatchKind::Mesh) {
-            _instances[static_cast<std::size_t>(b.First + b.Count)] = items[e.Item].World;
+            _instances[static_cast<std::size_t>(b.First + b.Count)] = _itemInstances[e.Item];
             ++b.Count;
         } else {
             const DynamicRange& r = _ranges[e.Item];
@@ -621,11 +631,15 @@ void GlRenderer::DrawBatches(const RenderWorld& world, std::span<const Batch> ba
         if (b.Kind == BatchKind::Mesh) {
             glBindVertexArray(mesh->Vao);
             glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+            const std::size_t first = static_cast<std::size_t>(b.First) * sizeof(Instance);
             for (GLuint c = 0; c < 4; ++c) {
-                glVertexAttribPointer(
-                    InstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                    Offset(static_cast<std::size_t>(b.First) * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+                glVertexAttribPointer(InstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      Offset(first + offsetof(Instance, World) + c * sizeof(glm::vec4)));
             }
+            glVertexAttribPointer(ColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  Offset(first + offsetof(Instance, Color)));
+            glVertexAttribPointer(DissolveLocation, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  Offset(first + offsetof(Instance, DissolveAmount)));
             glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, nullptr, b.Count);
             stats.DrawnItems += b.Count;
             stats.Triangles += mesh->IndexCount / 3 * b.Count;
@@ -686,6 +700,7 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
 
     const Frustum frustum(_viewProj);
     const glm::vec3 forward = Forward(camera);
+    _itemInstances.resize(items.size());
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if ((camera.CullingMask & (1u << (item.Layer & 31))) == 0) {
@@ -704,17 +719,28 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
             continue;
         }
         const float depth = glm::dot(bounds.Center() - camera.Position, forward);
+        const PropertyBlock* block = world.GetPropertyBlock(item.Block);
+        const glm::vec4 color = InstanceValue(Prop::Color(), *material, block);
+        const float dissolve = InstanceValue(Prop::DissolveAmount(), *material, block).x;
+        _itemInstances[i] = Instance{item.World, color, dissolve};
+        // A block with nothing but per-instance values binds nothing of its own.
+        int bound = block != nullptr ? block->Properties.Count() : 0;
+        if (bound > 0) {
+            bound -= static_cast<int>(block->Properties.Has(Prop::Color())) +
+                     static_cast<int>(block->Properties.Has(Prop::DissolveAmount()));
+        }
+        const PropertyBlockHandle drawBlock = bound > 0 ? item.Block : PropertyBlockHandle{};
         if (material->Blend == BlendMode::Opaque) {
-            _opaque.push_back(SortEntry{depth, i, BatchKind::Mesh});
+            _opaque.push_back(SortEntry{depth, i, BatchKind::Mesh, drawBlock});
         } else {
-            _transparent.push_back(SortEntry{depth, i, BatchKind::Mesh,
+            _transparent.push_back(SortEntry{depth, i, BatchKind::Mesh, drawBlock,
                                              material->Blend == BlendMode::Additive,
                                              ScreenRectOf(bounds, _viewProj)});
         }
     }
     std::sort(_opaque.begin(), _opaque.end(), [&](const SortEntry& a, const SortEntry& b) {
-        const std::uint64_t ka = GroupKey(items[a.Item]);
-        const std::uint64_t kb = GroupKey(items[b.Item]);
+        const std::uint64_t ka = GroupKey(items[a.Item], a.Block);
+        const std::uint64_t kb = GroupKey(items[b.Item], b.Block);
         return ka != kb ? ka < kb : a.Depth < b.Depth;
     });
 
@@ -723,7 +749,7 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
     for (std::uint32_t r = 0; r < _ranges.size(); ++r) {
         const DynamicRange& range = _ranges[r];
         const Material* material = world.GetMaterial(range.Material);
-        _transparent.push_back(SortEntry{range.Depth, r, BatchKind::Dynamic,
+        _transparent.push_back(SortEntry{range.Depth, r, BatchKind::Dynamic, range.Block,
                                          material != nullptr && material->Blend == BlendMode::Additive,
                                          ScreenRectOf(range.WorldBounds, _viewProj)});
     }
@@ -736,7 +762,7 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
         if (a.Kind != b.Kind) {
             return a.Kind < b.Kind;
         }
-        return a.Kind == BatchKind::Mesh ? GroupKey(items[a.Item]) < GroupKey(items[b.Item])
+        return a.Kind == BatchKind::Mesh ? GroupKey(items[a.Item], a.Block) < GroupKey(items[b.Item], b.Block)
                                          : a.Item < b.Item;
     });
 

@@ -4,12 +4,13 @@
 // Needs a current GL context for its whole life, including its destruction.
 //
 // Per frame: opaque meshes are grouped by material, mesh and property block and drawn instanced,
-// front to back inside a group; then the sky at the far plane; then transparent meshes, lines and
-// particle systems back to front. A transparent draw joins an earlier one of the same mesh, material
-// and block only when nothing drawn in between could show the change: every draw it moves ahead of
-// covers a separate part of the screen, or both blend additively (adding is order-free). So the
-// picture is the one that single draws in strict back-to-front order give. Every buffer is reused,
-// so a steady frame allocates nothing.
+// front to back inside a group. A block's colour and dissolve amount go per instance, so a block
+// holding only those does not split a group; then the sky at the far plane; then transparent meshes, lines
+// and particle systems back to front. A transparent draw joins an earlier one of the same mesh, material and
+// block only when nothing drawn in between could show the change: every draw it moves ahead of covers a
+// separate part of the screen, or both blend additively (adding is order-free). So the picture is the one
+// that single draws in strict back-to-front order give. Every buffer is reused, so a steady frame allocates
+// nothing.
 #include "engine/render/CameraView.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"
@@ -64,7 +65,8 @@ private:
         float Depth;
         std::uint32_t Item; // index into the draw items, or into the dynamic ranges
         BatchKind Kind;
-        bool Additive = false; // transparent entries: blends order-free with other additive ones
+        PropertyBlockHandle Block; // what the draw binds: none when its values all go per instance
+        bool Additive = false;     // transparent entries: blends order-free with other additive ones
         ScreenRect Rect{0.0f};
     };
     struct DynamicRange {
@@ -84,6 +86,12 @@ private:
         int Count = 0;
         bool Additive = false;
         ScreenRect Rect{0.0f}; // union of its members' rectangles
+    };
+    // What a mesh draw reads per instance (mesh.vert, locations 3 .. 8).
+    struct Instance {
+        glm::mat4 World{1.0f};
+        glm::vec4 Color{1.0f};
+        float DissolveAmount = 0.0f;
     };
     struct DynamicVertex {
         float Position[3];
@@ -125,7 +133,8 @@ private:
     std::vector<SortEntry> _transparent;
     std::vector<Batch> _opaqueBatches;
     std::vector<Batch> _transparentBatches;
-    std::vector<glm::mat4> _instances;
+    std::vector<Instance> _itemInstances;       // per draw item, filled as the items are gathered
+    std::vector<Instance> _instances;           // in draw order
     std::vector<DynamicVertex> _dynamic;        // as the lines and particles were built
     std::vector<DynamicVertex> _dynamicByBatch; // the same, laid out in draw order
     std::vector<DynamicRange> _ranges;

@@ -273,6 +273,66 @@ TEST_F(RenderPixels, MergedTransparentDrawsGiveThePictureOfSingleDraws) {
     EXPECT_EQ(stats.DrawnItems, singleStats.DrawnItems);
 }
 
+TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareTheInstancedDraw) {
+    const MeshHandle box = world.CreateMesh(Shapes::Box());
+    const MeshHandle quad = world.CreateMesh(Shapes::Quad());
+    const MaterialHandle dissolve = Solid(ShaderKind::Dissolve, {1, 1, 1, 1});
+    const MaterialHandle glass = Solid(ShaderKind::Transparent, {1, 1, 1, 0.5f});
+    auto block = [&](std::initializer_list<std::pair<PropertyId, glm::vec4>> values) {
+        const PropertyBlockHandle handle = world.CreatePropertyBlock();
+        for (const auto& [id, value] : values) {
+            world.GetPropertyBlock(handle)->Properties.SetVector(id, value);
+        }
+        return handle;
+    };
+    const glm::vec4 red{1, 0, 0, 1};
+    const glm::vec4 green{0, 1, 0, 1};
+    struct Placed {
+        PropertyBlockHandle Block;
+        glm::vec3 At;
+    };
+    const Placed boxes[] = {
+        {block({{Prop::Color(), red}}), {-1.2f, 1.5f, -6}},
+        {block({{Prop::Color(), green}}), {0, 1.5f, -6}},
+        {{}, {1.2f, 1.5f, -6}},
+        {block({{Prop::DissolveAmount(), glm::vec4(0.5f)}}), {-1.2f, 0, -6}},
+        {block({{Prop::Color(), {0, 0, 1, 1}}, {Prop::DissolveAmount(), glm::vec4(0.3f)}}), {0, 0, -6}},
+        {block({}), {0, -1.5f, -6}},
+        // An edge colour is no per-instance value: this one keeps its own draw.
+        {block({{Prop::Color(), green}, {Prop::EdgeColor(), {0, 1, 1, 1}}}), {1.2f, 0, -6}},
+    };
+    for (const Placed& p : boxes) {
+        items.push_back({box, dissolve, p.Block, At(p.At, glm::vec3(0.8f)), 0});
+    }
+    items.push_back(
+        {quad, glass, block({{Prop::Color(), {1, 0, 0, 0.5f}}}), At({-1.0f, -1.5f, -5}, glm::vec3(0.8f)), 0});
+    items.push_back(
+        {quad, glass, block({{Prop::Color(), {0, 0, 1, 0.5f}}}), At({1.0f, -1.5f, -5}, glm::vec3(0.8f)), 0});
+
+    s_renderer->SetInstancing(false);
+    Draw();
+    s_renderer->SetInstancing(true);
+    const std::vector<std::uint8_t> single = pixels;
+    const FrameStats singleStats = stats;
+    Draw();
+
+    int worst = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(pixels[i]) - static_cast<int>(single[i])));
+    }
+    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(singleStats.DrawCalls, 9);
+    EXPECT_EQ(stats.DrawCalls, 3); // the boxes but one, the edge-coloured box, the glass
+    EXPECT_EQ(stats.DrawnItems, singleStats.DrawnItems);
+    // Each renderer still shows its own colour out of the shared draw.
+    const glm::vec3 left = WorldToScreenPoint(camera, {-1.2f, 1.5f, -5.6f});
+    const glm::vec3 middle = WorldToScreenPoint(camera, {0, 1.5f, -5.6f});
+    const glm::vec3 redBox = Probe(static_cast<int>(left.x), static_cast<int>(left.y));
+    const glm::vec3 greenBox = Probe(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    EXPECT_GT(redBox.r, redBox.g + 0.2f);
+    EXPECT_GT(greenBox.g, greenBox.r + 0.2f);
+}
+
 TEST_F(RenderPixels, LinesAndParticlesAreDrawnOneCallEach) {
     world.Settings().FogColor = {0, 0, 0};
     Line line;
