@@ -62,9 +62,13 @@ void RunList(IdentitySet<Component, Component*>& list, const char* hook, F&& cal
 }
 
 void RunStage(FrameStage stage) {
+    std::shared_ptr<HookSlot>& slot = S().Hooks[static_cast<std::size_t>(stage)];
+    if (slot && !slot->Active) {
+        slot.reset(); // an ended hook lets go of what it captured
+    }
     // A copy: the hook may end itself and a replacement take the stage while it runs.
-    const std::shared_ptr<HookSlot> hook = S().Hooks[static_cast<std::size_t>(stage)];
-    if (hook && hook->Active) {
+    const std::shared_ptr<HookSlot> hook = slot;
+    if (hook) {
         hook->Fn();
     }
 }
