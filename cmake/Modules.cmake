@@ -13,8 +13,10 @@ endfunction()
 set(SH_TEST_ENVIRONMENT
     "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
 
-# Test sources share one precompiled header, built with sh_test_support (tests/support/Precompiled.h).
-function(sh_test_precompiled_header target)
+# Compile settings of every test target: SH_TEST_COMPILE_OPTIONS, and one precompiled header built
+# with sh_test_support (tests/support/Precompiled.h) that the others reuse.
+function(sh_test_compile_setup target)
+  target_compile_options(${target} PRIVATE ${SH_TEST_COMPILE_OPTIONS})
   if(NOT SH_TEST_PCH)
     return()
   endif()
@@ -30,7 +32,7 @@ function(sh_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE sh_warnings sh_test_support ${T_DEPS})
-  sh_test_precompiled_header(${name})
+  sh_test_compile_setup(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${SH_TEST_ENVIRONMENT}")
