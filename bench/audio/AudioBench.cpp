@@ -16,7 +16,7 @@ void BM_AudioFrame(benchmark::State& state) {
     def.MaxVoices = 16;
     AudioSystem audio(def);
     const std::vector<std::int16_t> samples(4410, 1000);
-    const ClipHandle clip = audio.CreateClip("blip", samples, 1, 44100).Clip;
+    const ClipHandle clip = audio.CreateClip("blip", samples, 1, 44100).Value();
     std::vector<SourceHandle> sources;
     for (int i = 0; i < 64; ++i) {
         sources.push_back(audio.CreateSource());

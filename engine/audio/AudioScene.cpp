@@ -129,11 +129,11 @@ ClipHandle AudioScene::Clip(const std::string& name, std::string* error) {
     } else if (S().SoundsFolder.empty()) {
         message = "no clip '" + name + "' loaded and no sound folder set";
     } else {
-        const ClipLoadResult loaded = system.LoadClip(name, S().SoundsFolder + "/" + name + ".wav");
-        if (loaded.Ok()) {
-            return loaded.Clip;
+        const Result<ClipHandle> loaded = system.LoadClip(name, S().SoundsFolder + "/" + name + ".wav");
+        if (loaded) {
+            return loaded.Value();
         }
-        message = loaded.Error;
+        message = loaded.Error();
     }
     if (error != nullptr) {
         *error = message;

@@ -91,20 +91,21 @@ void AudioSystem::Update(float deltaTime) {
 
 // --- Clips
 
-ClipLoadResult AudioSystem::LoadClip(const std::string& name, const std::string& path) {
+Result<ClipHandle> AudioSystem::LoadClip(const std::string& name, const std::string& path) {
     if (const ClipHandle loaded = FindClip(name); !loaded.IsNone()) {
-        return ClipLoadResult{loaded, {}};
+        return Result<ClipHandle>::Success(loaded);
     }
-    const DecodedClip decoded = DecodeClipFile(path);
-    if (!decoded.Ok()) {
-        Log::Error("Audio: can't load clip '{}': {}", name, decoded.Error);
-        return ClipLoadResult{{}, decoded.Error};
+    const Result<DecodedClip> decoded = DecodeClipFile(path);
+    if (!decoded) {
+        Log::Error("Audio: can't load clip '{}': {}", name, decoded.Error());
+        return Result<ClipHandle>::Failure(decoded.Error());
     }
-    return CreateClip(name, decoded.Samples, decoded.Channels, decoded.SampleRate);
+    const DecodedClip& clip = decoded.Value();
+    return CreateClip(name, clip.Samples, clip.Channels, clip.SampleRate);
 }
 
-ClipLoadResult AudioSystem::CreateClip(const std::string& name, std::span<const std::int16_t> samples,
-                                       int channels, int sampleRate) {
+Result<ClipHandle> AudioSystem::CreateClip(const std::string& name, std::span<const std::int16_t> samples,
+                                           int channels, int sampleRate) {
     std::string error;
     if (channels != 1 && channels != 2) {
         error = "clip '" + name + "': " + std::to_string(channels) + " channels; only mono and stereo play";
@@ -135,9 +136,9 @@ ClipLoadResult AudioSystem::CreateClip(const std::string& name, std::span<const 
     }
     if (!error.empty()) {
         Log::Error("Audio: {}", error);
-        return ClipLoadResult{{}, error};
+        return Result<ClipHandle>::Failure(error);
     }
-    return ClipLoadResult{AddClip(name, info, buffer), {}};
+    return Result<ClipHandle>::Success(AddClip(name, info, buffer));
 }
 
 ClipHandle AudioSystem::AddClip(const std::string& name, const ClipInfo& info, std::uint32_t buffer) {

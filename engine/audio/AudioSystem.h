@@ -16,6 +16,7 @@
 // Main thread only. Nothing here allocates after construction except loading clips.
 #include "engine/audio/Handles.h"
 #include "engine/audio/ListenerSpace.h"
+#include "engine/core/Result.h"
 #include "engine/core/SlotPool.h"
 
 #include <cstdint>
@@ -37,13 +38,6 @@ struct AudioSystemDef {
     // that stops at MaxDistance.
     float ReferenceDistance = 1.0f;
     float MaxDistance = 500.0f;
-};
-
-struct ClipLoadResult {
-    ClipHandle Clip;   // null on failure
-    std::string Error; // what went wrong, naming the file
-
-    bool Ok() const { return !Clip.IsNone(); }
 };
 
 class AudioSystem {
@@ -71,10 +65,11 @@ public:
 
     // --- Clips: loaded once, kept until unloaded. Loading allocates; playing never does.
     // A name that is already loaded returns the loaded clip.
-    ClipLoadResult LoadClip(const std::string& name, const std::string& path);
+    // A failure names the file.
+    Result<ClipHandle> LoadClip(const std::string& name, const std::string& path);
     // From 16-bit interleaved PCM (mono or stereo), e.g. decoded or synthesised elsewhere.
-    ClipLoadResult CreateClip(const std::string& name, std::span<const std::int16_t> samples, int channels,
-                              int sampleRate);
+    Result<ClipHandle> CreateClip(const std::string& name, std::span<const std::int16_t> samples,
+                                  int channels, int sampleRate);
     // Stops every source that plays it and clears it from them.
     void UnloadClip(ClipHandle clip);
     bool IsValid(ClipHandle clip) const;

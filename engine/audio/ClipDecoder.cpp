@@ -30,13 +30,11 @@ FileKind SniffKind(const std::string& path) {
     return FileKind::Unknown;
 }
 
-DecodedClip Fail(const std::string& path, const std::string& why) {
-    DecodedClip clip;
-    clip.Error = "'" + path + "': " + why;
-    return clip;
+Result<DecodedClip> Fail(const std::string& path, const std::string& why) {
+    return Result<DecodedClip>::Failure("'" + path + "': " + why);
 }
 
-DecodedClip DecodeWav(const std::string& path) {
+Result<DecodedClip> DecodeWav(const std::string& path) {
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -50,8 +48,8 @@ DecodedClip DecodeWav(const std::string& path) {
     }
     // Bring any sample format to signed 16-bit at the file's own rate and channel count.
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
-                                        wav.channels, wav.freq);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq);
     if (built < 0) {
         SDL_FreeWAV(data);
         return Fail(path, std::string("unsupported WAV sample format (") + SDL_GetError() + ")");
@@ -72,10 +70,10 @@ DecodedClip DecodeWav(const std::string& path) {
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(wav.channels);
     clip.Samples.resize(bytes / frameBytes * static_cast<std::size_t>(wav.channels));
     std::memcpy(clip.Samples.data(), work.data(), clip.Samples.size() * sizeof(std::int16_t));
-    return clip;
+    return Result<DecodedClip>::Success(std::move(clip));
 }
 
-DecodedClip DecodeOgg(const std::string& path) {
+Result<DecodedClip> DecodeOgg(const std::string& path) {
     int channels = 0;
     int rate = 0;
     short* output = nullptr;
@@ -93,13 +91,13 @@ DecodedClip DecodeOgg(const std::string& path) {
     clip.SampleRate = rate;
     clip.Samples.assign(output, output + static_cast<std::ptrdiff_t>(frames) * channels);
     std::free(output);
-    return clip;
+    return Result<DecodedClip>::Success(std::move(clip));
 }
 
 } // namespace
 
-DecodedClip DecodeClipFile(const std::string& path) {
-    DecodedClip clip;
+Result<DecodedClip> DecodeClipFile(const std::string& path) {
+    Result<DecodedClip> clip = Fail(path, "neither a WAV nor an Ogg Vorbis file");
     switch (SniffKind(path)) {
     case FileKind::Missing:
         return Fail(path, "file not found or not readable");
@@ -112,7 +110,7 @@ DecodedClip DecodeClipFile(const std::string& path) {
     case FileKind::Unknown:
         return Fail(path, "neither a WAV nor an Ogg Vorbis file");
     }
-    if (clip.Ok() && clip.SampleRate <= 0) {
+    if (clip && clip.Value().SampleRate <= 0) {
         return Fail(path, "invalid sample rate");
     }
     return clip;

@@ -1,6 +1,8 @@
 #pragma once
 // Reads a sound file into 16-bit interleaved PCM: WAV through SDL_LoadWAV, Ogg Vorbis through
 // stb_vorbis. The format is told by the file's first bytes, not by its name.
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,12 +13,11 @@ struct DecodedClip {
     std::vector<std::int16_t> Samples; // interleaved frames
     int Channels = 0;
     int SampleRate = 0;
-    std::string Error; // empty on success
 
-    bool Ok() const { return Error.empty(); }
     int FrameCount() const { return Channels > 0 ? static_cast<int>(Samples.size()) / Channels : 0; }
 };
 
-DecodedClip DecodeClipFile(const std::string& path);
+// A failure names the file.
+Result<DecodedClip> DecodeClipFile(const std::string& path);
 
 } // namespace Engine::Audio

@@ -26,7 +26,7 @@ Audio::ClipHandle ToneClip(const std::string& name, float seconds) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(8000.0f * std::sin(static_cast<float>(i) * 0.1f));
     }
-    return AudioScene::System().CreateClip(name, samples, 1, Rate).Clip;
+    return AudioScene::System().CreateClip(name, samples, 1, Rate).Value();
 }
 
 class AudioSceneTest : public testing::Test {

@@ -25,7 +25,7 @@ std::vector<std::int16_t> Tone(int frames, int channels = 1) {
 class SilentAudio : public ::testing::Test {
 protected:
     AudioSystem audio;
-    ClipHandle second = audio.CreateClip("second", Tone(1000), 1, 1000).Clip; // exactly 1 s
+    ClipHandle second = audio.CreateClip("second", Tone(1000), 1, 1000).Value(); // exactly 1 s
 
     SourceHandle PlayingSource(ClipHandle clip) {
         const SourceHandle source = audio.CreateSource();
@@ -222,9 +222,9 @@ TEST_F(ClipFiles, WavInfoAcrossSampleFormats) {
                          Case{AudioTest::SampleFormat::F32, 2, 44100, 441}}) {
         const std::string path = dir + "/clip" + std::to_string(n) + ".wav";
         AudioTest::WriteSineWav(path, c.Format, c.Channels, c.Rate, c.Frames, 440.0f, 0.5f);
-        const ClipLoadResult result = audio.LoadClip("clip" + std::to_string(n++), path);
-        ASSERT_TRUE(result.Ok()) << result.Error;
-        const ClipInfo info = audio.Info(result.Clip);
+        const Engine::Result<ClipHandle> result = audio.LoadClip("clip" + std::to_string(n++), path);
+        ASSERT_TRUE(result.Ok()) << result.Error();
+        const ClipInfo info = audio.Info(result.Value());
         EXPECT_EQ(info.SampleCount, c.Frames);
         EXPECT_EQ(info.Channels, c.Channels);
         EXPECT_EQ(info.SampleRate, c.Rate);
@@ -235,8 +235,8 @@ TEST_F(ClipFiles, WavInfoAcrossSampleFormats) {
 TEST_F(ClipFiles, LoadingTheSameNameTwiceReturnsTheLoadedClip) {
     const std::string path = dir + "/a.wav";
     AudioTest::WriteSineWav(path, AudioTest::SampleFormat::S16, 1, 8000, 800, 440.0f, 0.5f);
-    const ClipHandle first = audio.LoadClip("a", path).Clip;
-    EXPECT_EQ(audio.LoadClip("a", path).Clip, first);
+    const ClipHandle first = audio.LoadClip("a", path).Value();
+    EXPECT_EQ(audio.LoadClip("a", path).Value(), first);
     EXPECT_EQ(audio.FindClip("a"), first);
     EXPECT_EQ(audio.Name(first), "a");
 }
@@ -258,10 +258,10 @@ TEST_F(ClipFiles, BadFilesFailWithTheFileNamed) {
          "not a readable Ogg Vorbis"},
     };
     for (const Case& c : cases) {
-        const ClipLoadResult result = audio.LoadClip(c.Path, c.Path);
+        const Engine::Result<ClipHandle> result = audio.LoadClip(c.Path, c.Path);
         EXPECT_FALSE(result.Ok()) << c.Path;
-        EXPECT_NE(result.Error.find(c.Expect), std::string::npos) << result.Error;
-        EXPECT_NE(result.Error.find(c.Path), std::string::npos) << result.Error;
+        EXPECT_NE(result.Error().find(c.Expect), std::string::npos) << result.Error();
+        EXPECT_NE(result.Error().find(c.Path), std::string::npos) << result.Error();
     }
     EXPECT_EQ(TestLog::TakeErrors().size(), std::size(cases));
 }
@@ -276,7 +276,7 @@ TEST_F(ClipFiles, CreateClipRejectsUnplayableData) {
 }
 
 TEST_F(ClipFiles, UnloadStopsItsSourcesAndInvalidatesTheHandle) {
-    const ClipHandle clip = audio.CreateClip("gone", Tone(1000), 1, 1000).Clip;
+    const ClipHandle clip = audio.CreateClip("gone", Tone(1000), 1, 1000).Value();
     const SourceHandle source = audio.CreateSource();
     audio.SetClip(source, clip);
     audio.Play(source);
@@ -286,7 +286,7 @@ TEST_F(ClipFiles, UnloadStopsItsSourcesAndInvalidatesTheHandle) {
     EXPECT_TRUE(audio.Clip(source).IsNone());
     EXPECT_EQ(audio.Info(clip).SampleCount, 0);
     // Its name can be loaded again, under a new handle.
-    const ClipHandle again = audio.CreateClip("gone", Tone(10), 1, 1000).Clip;
+    const ClipHandle again = audio.CreateClip("gone", Tone(10), 1, 1000).Value();
     EXPECT_EQ(again.Index, clip.Index);
     EXPECT_NE(again, clip);
 }

@@ -19,9 +19,9 @@ std::string SoundPath(std::string_view name) {
 TEST(SoundSet, EveryClipLoadsAndIsHeard) {
     AudioSystem audio;
     for (const std::string_view name : SoundGen::SoundNames) {
-        const ClipLoadResult clip = audio.LoadClip(std::string(name), SoundPath(name));
-        ASSERT_TRUE(clip.Ok()) << clip.Error;
-        const ClipInfo info = audio.Info(clip.Clip);
+        const Engine::Result<ClipHandle> clip = audio.LoadClip(std::string(name), SoundPath(name));
+        ASSERT_TRUE(clip.Ok()) << clip.Error();
+        const ClipInfo info = audio.Info(clip.Value());
         EXPECT_EQ(info.SampleRate, 44100) << name;
         EXPECT_GT(info.Length, 0.04f) << name;
         EXPECT_EQ(info.Channels, name.starts_with("music_") ? 2 : 1) << name; // effects stay placeable in 3D

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(WaveRecording, PlayedClipIsHeardForItsLength) {
     EXPECT_EQ(audio->DeviceName(), "Wave File Writer");
-    const ClipHandle clip = audio->CreateClip("tone", Tone(0.25f), 1, Rate).Clip;
+    const ClipHandle clip = audio->CreateClip("tone", Tone(0.25f), 1, Rate).Value();
     const SourceHandle source = Source(clip);
     audio->Play(source);
     EXPECT_TRUE(audio->HasVoice(source));
@@ -104,7 +104,7 @@ TEST_F(WaveRecording, PlayedClipIsHeardForItsLength) {
 
 TEST_F(WaveRecording, PitchZeroHoldsTheSoundBack) {
     // What a delayed sound event does: start the source at pitch 0, give it its pitch later.
-    const ClipHandle clip = audio->CreateClip("tone", Tone(0.2f), 1, Rate).Clip;
+    const ClipHandle clip = audio->CreateClip("tone", Tone(0.2f), 1, Rate).Value();
     const SourceHandle source = Source(clip);
     audio->SetPitch(source, 0.0f);
     audio->Play(source);
@@ -129,7 +129,7 @@ struct MuteCase {
 class WaveMuting : public WaveRecording, public ::testing::WithParamInterface<MuteCase> {};
 
 TEST_P(WaveMuting, MutedSoundIsSilent) {
-    const ClipHandle clip = audio->CreateClip("tone", Tone(0.15f, 0.9f), 1, Rate).Clip;
+    const ClipHandle clip = audio->CreateClip("tone", Tone(0.15f, 0.9f), 1, Rate).Value();
     const SourceHandle source = Source(clip);
     audio->SetMixerGroup(source, audio->FindMixerGroup("Effects"));
     GetParam().Mute(*audio, source);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MuteCase>& param) { return std::string(param.param.Name); });
 
 TEST_F(WaveRecording, GroupVolumeScalesTheLevel) {
-    const ClipHandle clip = audio->CreateClip("tone", Tone(0.2f, 0.8f), 1, Rate).Clip;
+    const ClipHandle clip = audio->CreateClip("tone", Tone(0.2f, 0.8f), 1, Rate).Value();
     const SourceHandle source = Source(clip);
     const MixerGroup music = audio->FindMixerGroup("Music");
     audio->SetMixerGroup(source, music);
@@ -188,7 +188,7 @@ protected:
 
 TEST_F(WaveVoices, LeastImportantVoiceGivesWayAndComesBack) {
     ASSERT_EQ(audio->VoiceCount(), 2);
-    const ClipHandle clip = audio->CreateClip("tone", Tone(0.5f), 1, Rate).Clip;
+    const ClipHandle clip = audio->CreateClip("tone", Tone(0.5f), 1, Rate).Value();
     const auto looping = [&](int priority) {
         const SourceHandle s = Source(clip);
         audio->SetLoop(s, true);
@@ -218,7 +218,7 @@ TEST_F(WaveVoices, LeastImportantVoiceGivesWayAndComesBack) {
 }
 
 TEST_F(WaveRecording, PositionFollowsTheVoice) {
-    const ClipHandle clip = audio->CreateClip("tone", Tone(1.0f), 1, Rate).Clip;
+    const ClipHandle clip = audio->CreateClip("tone", Tone(1.0f), 1, Rate).Value();
     const SourceHandle source = Source(clip);
     audio->SetSamplePosition(source, Rate / 2);
     audio->Play(source);

@@ -33,7 +33,7 @@ inline Engine::Audio::ClipHandle MakeTone(const std::string& name, float seconds
         samples[i] = static_cast<std::int16_t>(amplitude * 32767.0f *
                                                std::sin(0.0625f + static_cast<float>(i) * 0.0627f));
     }
-    return Engine::Audio::AudioScene::System().CreateClip(name, samples, 1, rate).Clip;
+    return Engine::Audio::AudioScene::System().CreateClip(name, samples, 1, rate).Value();
 }
 
 class AudioFixture : public testing::Test {
