@@ -1,14 +1,18 @@
-// Object model costs: building a 1,000-object scene from data, instantiating templates, and the
-// per-frame cost of resuming routines.
+// Object model costs: building a 1,000-object scene from data, cloning objects, instantiating
+// templates (and the allocations each costs beyond its new objects), and the per-frame cost of
+// resuming routines.
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -20,6 +24,17 @@ public:
         b.Field("_speed", &Ticker::_speed);
     }
     float _speed = 1.0f;
+};
+
+// Like Ticker, with a reference into its own template.
+class Follower : public Engine::Component {
+public:
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("_speed", &Follower::_speed).Field("_target", &Follower::_target);
+    }
+    float _speed = 1.0f;
+    Engine::Weak<Engine::GameObject> _target;
 };
 
 std::string ThousandObjectScene() {
@@ -78,6 +93,44 @@ void BM_InstantiateClone(benchmark::State& state) {
     Engine::World::Reset();
 }
 BENCHMARK(BM_InstantiateClone)->Unit(benchmark::kMicrosecond);
+
+// A ten-object template: a root and nine children, each with a component referring to the root.
+// Counts the allocations per instance besides the objects themselves (10 objects, 10 components,
+// the root's child list).
+void BM_InstantiateTemplate(benchmark::State& state) {
+    Engine::World::Reset();
+    Engine::Data::AssetDatabase::Reset();
+    Engine::Data::Registry::RegisterComponent<Follower>("Follower");
+    const auto root = std::filesystem::temp_directory_path() / "bench_templates";
+    std::filesystem::create_directories(root / "templates");
+    std::string children;
+    for (int i = 0; i < 9; ++i) {
+        children += std::string(i > 0 ? "," : "") + R"({"name": "Child", "components": [{"type": "Follower",
+            "_speed": 2, "_target": "."}]})";
+    }
+    std::ofstream(root / "templates/Squad.json")
+        << R"({"root": {"name": "Squad", "components": [{"type": "Follower", "_target": "."}], "children": [)"
+        << children << "]}}";
+    Engine::Data::AssetDatabase::SetRoot(root.string());
+    const auto loaded = Engine::Data::AssetDatabase::Load<Engine::Data::Template>("templates/Squad.json");
+    if (!loaded) {
+        state.SkipWithError(loaded.Error().c_str());
+        return;
+    }
+    Engine::Scene* scene = Engine::SceneManager::CreateScene("Bench");
+    Engine::GameObject::DestroyImmediate(Engine::Data::Instantiate(*loaded.Value(), nullptr, scene));
+    const auto before = Bench::AllocationCount();
+    for (auto _ : state) {
+        Engine::GameObject* copy = Engine::Data::Instantiate(*loaded.Value(), nullptr, scene);
+        Engine::GameObject::DestroyImmediate(copy);
+    }
+    state.counters["allocs_per_instance"] =
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["objects_per_instance"] = 10;
+    Engine::World::Reset();
+    Engine::Data::AssetDatabase::Reset();
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
 Engine::Routine EveryFrame(int* counter) {
     for (;;) {

@@ -147,6 +147,7 @@ public:
     static const ComponentType* FindComponent(std::string_view name);
     static const ComponentType* FindComponent(const std::type_info& type);
     static const AssetType* FindAsset(std::string_view name);
+    // Loaded templates keep their components' types: reset the asset database first.
     static void Clear();
 
 private:
