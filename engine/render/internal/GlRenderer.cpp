@@ -114,6 +114,16 @@ glm::vec4 InstanceValue(PropertyId id, const Material& material, const PropertyB
     return value != nullptr ? value->Vector : DefaultValue(id);
 }
 
+// The block a mesh draw binds: none when everything the block holds goes per instance.
+PropertyBlockHandle DrawnBlock(PropertyBlockHandle handle, const PropertyBlock* block) {
+    if (block == nullptr) {
+        return {};
+    }
+    const int perInstance = static_cast<int>(block->Properties.Has(Prop::Color())) +
+                            static_cast<int>(block->Properties.Has(Prop::DissolveAmount()));
+    return block->Properties.Count() > perInstance ? handle : PropertyBlockHandle{};
+}
+
 void SetBlend(BlendMode blend) {
     switch (blend) {
     case BlendMode::Opaque:
@@ -723,13 +733,7 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
         const glm::vec4 color = InstanceValue(Prop::Color(), *material, block);
         const float dissolve = InstanceValue(Prop::DissolveAmount(), *material, block).x;
         _itemInstances[i] = Instance{item.World, color, dissolve};
-        // A block with nothing but per-instance values binds nothing of its own.
-        int bound = block != nullptr ? block->Properties.Count() : 0;
-        if (bound > 0) {
-            bound -= static_cast<int>(block->Properties.Has(Prop::Color())) +
-                     static_cast<int>(block->Properties.Has(Prop::DissolveAmount()));
-        }
-        const PropertyBlockHandle drawBlock = bound > 0 ? item.Block : PropertyBlockHandle{};
+        const PropertyBlockHandle drawBlock = DrawnBlock(item.Block, block);
         if (material->Blend == BlendMode::Opaque) {
             _opaque.push_back(SortEntry{depth, i, BatchKind::Mesh, drawBlock});
         } else {
