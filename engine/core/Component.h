@@ -79,6 +79,7 @@ private:
     bool _startQueued = false;
     bool _live = false;        // between OnEnable and OnDisable
     bool _hasRoutines = false; // started one since its routines were last all stopped
+    unsigned _liveCalls = 0;   // the per-frame lists it joined when enabled
     DisposableGroup _owned;
 };
 

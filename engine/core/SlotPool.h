@@ -4,14 +4,17 @@
 // default handle never resolves) and every kept handle to it then reads as invalid. Freed slots
 // are reused newest first, through a free list kept inside the slots.
 //
-// Slots sit in fixed blocks that never move: a pointer or reference from Get and At stays valid
-// until its own value is removed, whatever is added meanwhile (a value may add to its own pool
-// from inside its own code). Storage only grows, a block at a time: once the pool has held n
-// values at a time, adding and removing up to n of them allocates nothing; Reserve grows it ahead.
+// Slots sit in blocks that never move: a pointer or reference from Get and At stays valid until its
+// own value is removed, whatever is added meanwhile (a value may add to its own pool from inside
+// its own code). Each block is twice the size of the one before and the block table sits inside
+// the pool, so reaching a slot costs two loads, as in one flat array. Storage only grows: once the
+// pool has held n values at a time, adding and removing up to n of them allocates nothing; Reserve
+// grows it ahead.
 //
 // The one place in the engine that moves a generation on: every module keeps its values here.
 #include "engine/core/Handle.h"
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace Engine {
 
@@ -39,7 +41,7 @@ public:
         } else {
             index = _size;
             if (index == Capacity()) {
-                _blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+                Grow();
             }
             ++_size;
         }
@@ -113,7 +115,7 @@ public:
     std::uint32_t SlotCount() const { return _size; }
     void Reserve(std::size_t slots) {
         while (Capacity() < slots) {
-            _blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+            Grow();
         }
     }
 
@@ -121,27 +123,17 @@ public:
     // others) but must not add any.
     template <typename F>
     void ForEach(F&& f) {
-        for (std::uint32_t i = 0; i < _size; ++i) {
-            Slot& slot = SlotAt(i);
-            if (slot.Value) {
-                f(H{i, slot.Generation}, *slot.Value);
-            }
-        }
+        WalkSlots(*this, f);
     }
     template <typename F>
     void ForEach(F&& f) const {
-        for (std::uint32_t i = 0; i < _size; ++i) {
-            const Slot& slot = SlotAt(i);
-            if (slot.Value) {
-                f(H{i, slot.Generation}, *slot.Value);
-            }
-        }
+        WalkSlots(*this, f);
     }
 
 private:
     static constexpr std::uint32_t NoSlot = std::numeric_limits<std::uint32_t>::max();
-    static constexpr std::uint32_t BlockShift = 6;
-    static constexpr std::uint32_t BlockSize = 1u << BlockShift;
+    static constexpr std::uint32_t FirstBlockShift = 6; // 64 slots, then 128, 256, ...
+    static constexpr int MaxBlocks = 32 - FirstBlockShift + 1;
 
     struct Slot {
         std::optional<T> Value;
@@ -149,13 +141,42 @@ private:
         std::uint32_t NextFree = NoSlot;
     };
 
-    Slot& SlotAt(std::uint32_t index) { return _blocks[index >> BlockShift][index & (BlockSize - 1)]; }
-    const Slot& SlotAt(std::uint32_t index) const {
-        return _blocks[index >> BlockShift][index & (BlockSize - 1)];
-    }
-    std::size_t Capacity() const { return _blocks.size() * BlockSize; }
+    // Block b holds indices from 64 * (2^b - 1) on.
+    static int BlockOf(std::uint32_t index) { return std::bit_width((index >> FirstBlockShift) + 1) - 1; }
+    static std::uint32_t FirstIndexOf(int block) { return ((1u << block) - 1) << FirstBlockShift; }
+    static std::size_t BlockSize(int block) { return std::size_t{1} << (FirstBlockShift + block); }
 
-    std::vector<std::unique_ptr<Slot[]>> _blocks;
+    Slot& SlotAt(std::uint32_t index) {
+        const int block = BlockOf(index);
+        return _blocks[block][index - FirstIndexOf(block)];
+    }
+    const Slot& SlotAt(std::uint32_t index) const {
+        const int block = BlockOf(index);
+        return _blocks[block][index - FirstIndexOf(block)];
+    }
+    std::size_t Capacity() const { return ((std::size_t{1} << _blockCount) - 1) << FirstBlockShift; }
+    void Grow() {
+        assert(_blockCount < MaxBlocks && "SlotPool: out of indices");
+        _blocks[_blockCount] = std::make_unique<Slot[]>(BlockSize(_blockCount));
+        ++_blockCount;
+    }
+
+    template <typename Self, typename F>
+    static void WalkSlots(Self& self, F& f) {
+        std::uint32_t index = 0;
+        for (int block = 0; block < self._blockCount && index < self._size; ++block) {
+            auto* slots = self._blocks[block].get();
+            const std::size_t size = BlockSize(block);
+            for (std::size_t offset = 0; offset < size && index < self._size; ++offset, ++index) {
+                if (slots[offset].Value) {
+                    f(H{index, slots[offset].Generation}, *slots[offset].Value);
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<Slot[]> _blocks[MaxBlocks];
+    int _blockCount = 0;
     std::uint32_t _size = 0;
     std::uint32_t _freeHead = NoSlot;
     int _count = 0;

@@ -93,6 +93,7 @@ void World::Enable(Component& c) {
     }
     c._live = true;
     const unsigned calls = c.Calls();
+    c._liveCalls = calls;
     if (calls & CallsUpdate) {
         S().Updates.Add(&c, &c);
     }
@@ -114,9 +115,16 @@ void World::Disable(Component& c) {
         return;
     }
     c._live = false;
-    S().Updates.Remove(&c);
-    S().Fixed.Remove(&c);
-    S().Late.Remove(&c);
+    // Only the lists it joined: a pool's return disables its element on every use.
+    if (c._liveCalls & CallsUpdate) {
+        S().Updates.Remove(&c);
+    }
+    if (c._liveCalls & CallsFixedUpdate) {
+        S().Fixed.Remove(&c);
+    }
+    if (c._liveCalls & CallsLateUpdate) {
+        S().Late.Remove(&c);
+    }
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 

@@ -4,9 +4,12 @@
 
 namespace Pooling {
 
+// The element is alive (the caller holds it), so its id alone tells its entry from a dead one left
+// at that index, without asking the object table.
 bool ElementSet::Contains(const IGenericPoolElement& element) const {
     const int i = element._setIndex;
-    return i >= 0 && i < Count() && _items[static_cast<std::size_t>(i)].Get() == &element;
+    return i >= 0 && i < Count() && !element._self.Id().IsNone() &&
+           _items[static_cast<std::size_t>(i)].Id() == element._self.Id();
 }
 
 bool ElementSet::Add(IGenericPoolElement& element) {

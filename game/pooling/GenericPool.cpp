@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <cassert>
+
 namespace Pooling {
 
 GenericPool::GenericPool(int id, const Engine::Data::Template& prefab, Engine::GameObject& parent)
@@ -19,12 +21,15 @@ IGenericPoolElement* GenericPool::PeekFirst() {
 }
 
 IGenericPoolElement* GenericPool::PoolFirst() {
-    IGenericPoolElement* first = PeekFirst();
-    if (first != nullptr) {
-        _available.RemoveAt(0);
-        _inUse.Add(*first);
-    }
-    return first;
+    return PeekFirst() != nullptr ? &PoolPeeked() : nullptr;
+}
+
+IGenericPoolElement& GenericPool::PoolPeeked() {
+    IGenericPoolElement* first = _available.At(0);
+    assert(first != nullptr && "PoolPeeked: call it right after PeekFirst found an element");
+    _available.RemoveAt(0);
+    _inUse.Add(*first);
+    return *first;
 }
 
 void GenericPool::AddToPool(IGenericPoolElement& element) {

@@ -59,7 +59,7 @@ IGenericPoolElement* GenericPooler::Obtain(GenericPool& pool, FitsFn fits) {
                                Utility::EngineExt::ComponentName(*this), pool.Prefab().Path());
             return nullptr;
         }
-        return pool.PoolFirst();
+        return &pool.PoolPeeked();
     }
     return Create(pool, fits);
 }
