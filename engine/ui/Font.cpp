@@ -8,7 +8,7 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
@@ -52,7 +52,9 @@ const Font* Font::Default() {
             Log::Error("the default font '{}' can't be opened", DefaultPath());
             return nullptr;
         }
-        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        const std::string file = buffer.str();
         Result<std::unique_ptr<Font>> baked = Bake(file, DefaultPath());
         if (!baked) {
             Log::Error("the default font can't be used: {}", baked.Error());
