@@ -1,10 +1,10 @@
-// Lines and particles: world-space vertices built on the CPU each frame, with a colour each.
+// Lines and particles: world-space vertices built on the CPU each frame, with a colour each (the
+// material's or block's colour already multiplied in).
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 7) in vec4 a_Color;
 
-// Meshes take these per instance; here they are the material's (or block's) uniforms.
-uniform vec4 _Color;
+// Meshes take this per instance; here it is the material's (or block's) uniform.
 uniform float _DissolveAmount;
 
 out vec3 v_WorldPos;
@@ -19,7 +19,7 @@ void main() {
     v_LocalPos = a_Position;
     v_Normal = normalize(u_CameraPos - a_Position);
     v_Uv = a_Uv;
-    v_Color = a_Color * _Color;
+    v_Color = a_Color;
     v_DissolveAmount = _DissolveAmount;
     gl_Position = u_ViewProj * vec4(a_Position, 1.0);
 }

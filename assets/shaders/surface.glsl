@@ -3,7 +3,7 @@ in vec3 v_WorldPos;
 in vec3 v_LocalPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
-in vec4 v_Color; // the material colour times the vertex's or the renderer's
+in vec4 v_Color; // the renderer's (or material's) colour, times the vertex colour of lines and particles
 
 layout(location = 0) out vec4 o_Color;
 

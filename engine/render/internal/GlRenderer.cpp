@@ -105,23 +105,27 @@ std::uint64_t GroupKey(const DrawItem& item, PropertyBlockHandle block) {
            static_cast<std::uint64_t>(block.IsNone() ? 0u : (block.Index + 1) & 0xFFFFFFu);
 }
 
-// A value a mesh reads per instance: the block's, else the material's, else the shader default.
-glm::vec4 InstanceValue(PropertyId id, const Material& material, const PropertyBlock* block) {
+// A value that travels with the instances or vertices: the block's, else the material's, else the
+// shader default.
+glm::vec4 CarriedValue(PropertyId id, const Material* material, const PropertyBlock* block) {
     const PropertyValue* value = block != nullptr ? block->Properties.Find(id) : nullptr;
-    if (value == nullptr) {
-        value = material.Properties.Find(id);
+    if (value == nullptr && material != nullptr) {
+        value = material->Properties.Find(id);
     }
     return value != nullptr ? value->Vector : DefaultValue(id);
 }
 
-// The block a mesh draw binds: none when everything the block holds goes per instance.
-PropertyBlockHandle DrawnBlock(PropertyBlockHandle handle, const PropertyBlock* block) {
+// The block a draw binds: none when everything the block holds travels with the draw's data. The
+// colour always does; the dissolve amount only with mesh instances.
+PropertyBlockHandle DrawnBlock(PropertyBlockHandle handle, const PropertyBlock* block, bool dissolveCarried) {
     if (block == nullptr) {
         return {};
     }
-    const int perInstance = static_cast<int>(block->Properties.Has(Prop::Color())) +
-                            static_cast<int>(block->Properties.Has(Prop::DissolveAmount()));
-    return block->Properties.Count() > perInstance ? handle : PropertyBlockHandle{};
+    int carried = static_cast<int>(block->Properties.Has(Prop::Color()));
+    if (dissolveCarried) {
+        carried += static_cast<int>(block->Properties.Has(Prop::DissolveAmount()));
+    }
+    return block->Properties.Count() > carried ? handle : PropertyBlockHandle{};
 }
 
 void SetBlend(BlendMode blend) {
@@ -516,6 +520,8 @@ void GlRenderer::BuildLines(RenderWorld& world, const CameraView& camera, FrameS
         for (std::size_t i = 1; i < line.Points.size(); ++i) {
             total += glm::distance(line.Points[i - 1], line.Points[i]);
         }
+        const PropertyBlock* block = world.GetPropertyBlock(line.Block);
+        const glm::vec4 tint = CarriedValue(Prop::Color(), world.GetMaterial(line.Material), block);
         const int first = static_cast<int>(_dynamic.size());
         float along = 0.0f;
         glm::vec3 center(0.0f);
@@ -531,7 +537,7 @@ void GlRenderer::BuildLines(RenderWorld& world, const CameraView& camera, FrameS
             const float width = line.StartWidth + (line.EndWidth - line.StartWidth) * t;
             out[0] = p - side * (width * 0.5f);
             out[1] = p + side * (width * 0.5f);
-            color = glm::mix(line.StartColor, line.EndColor, t);
+            color = glm::mix(line.StartColor, line.EndColor, t) * tint;
         };
         glm::vec3 a[2];
         glm::vec4 ca;
@@ -559,7 +565,7 @@ void GlRenderer::BuildLines(RenderWorld& world, const CameraView& camera, FrameS
             center += line.Points[i];
         }
         center /= static_cast<float>(line.Points.size() - 1);
-        _ranges.push_back(DynamicRange{line.Material, line.Block, first,
+        _ranges.push_back(DynamicRange{line.Material, DrawnBlock(line.Block, block, false), first,
                                        static_cast<int>(_dynamic.size()) - first,
                                        glm::dot(center - camPos, Forward(camera)), bounds});
         ++stats.Lines;
@@ -573,6 +579,7 @@ void GlRenderer::BuildParticles(RenderWorld& world, const CameraView& camera, Fr
         if (system.ParticleCount() == 0 || (camera.CullingMask & (1u << (system.Layer & 31))) == 0) {
             return;
         }
+        const glm::vec4 tint = CarriedValue(Prop::Color(), world.GetMaterial(system.Material), nullptr);
         const int first = static_cast<int>(_dynamic.size());
         const glm::vec3 start = system.WorldPosition(system.Particles().front());
         Bounds bounds{start, start};
@@ -582,7 +589,7 @@ void GlRenderer::BuildParticles(RenderWorld& world, const CameraView& camera, Fr
             // A billboard stays inside the cube around its centre whatever way it faces.
             Grow(bounds, c - glm::vec3(h * 1.5f));
             Grow(bounds, c + glm::vec3(h * 1.5f));
-            const glm::vec4 color = system.ColorOf(p);
+            const glm::vec4 color = system.ColorOf(p) * tint;
             const glm::vec3 corners[4] = {c - right * h - up * h, c + right * h - up * h,
                                           c + right * h + up * h, c - right * h + up * h};
             const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -730,10 +737,10 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
         }
         const float depth = glm::dot(bounds.Center() - camera.Position, forward);
         const PropertyBlock* block = world.GetPropertyBlock(item.Block);
-        const glm::vec4 color = InstanceValue(Prop::Color(), *material, block);
-        const float dissolve = InstanceValue(Prop::DissolveAmount(), *material, block).x;
+        const glm::vec4 color = CarriedValue(Prop::Color(), material, block);
+        const float dissolve = CarriedValue(Prop::DissolveAmount(), material, block).x;
         _itemInstances[i] = Instance{item.World, color, dissolve};
-        const PropertyBlockHandle drawBlock = DrawnBlock(item.Block, block);
+        const PropertyBlockHandle drawBlock = DrawnBlock(item.Block, block, true);
         if (material->Blend == BlendMode::Opaque) {
             _opaque.push_back(SortEntry{depth, i, BatchKind::Mesh, drawBlock});
         } else {

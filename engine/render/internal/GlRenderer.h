@@ -4,13 +4,15 @@
 // Needs a current GL context for its whole life, including its destruction.
 //
 // Per frame: opaque meshes are grouped by material, mesh and property block and drawn instanced,
-// front to back inside a group. A block's colour and dissolve amount go per instance, so a block
-// holding only those does not split a group; then the sky at the far plane; then transparent meshes, lines
-// and particle systems back to front. A transparent draw joins an earlier one of the same mesh, material and
-// block only when nothing drawn in between could show the change: every draw it moves ahead of covers a
-// separate part of the screen, or both blend additively (adding is order-free). So the picture is the one
-// that single draws in strict back-to-front order give. Every buffer is reused, so a steady frame allocates
-// nothing.
+// front to back inside a group; then the sky at the far plane; then transparent meshes, lines and
+// particle systems back to front. A transparent draw joins an earlier one of the same mesh, material
+// and block only when nothing drawn in between could show the change: every draw it moves ahead of
+// covers a separate part of the screen, or both blend additively (adding is order-free). So the
+// picture is the one that single draws in strict back-to-front order give. Every buffer is reused,
+// so a steady frame allocates nothing.
+//
+// A block's colour and dissolve amount go with each mesh instance, and the colour of lines and
+// particles into their vertices, so a block holding only those splits no draw.
 #include "engine/render/CameraView.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderWorld.h"

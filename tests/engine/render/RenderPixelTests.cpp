@@ -273,7 +273,7 @@ TEST_F(RenderPixels, MergedTransparentDrawsGiveThePictureOfSingleDraws) {
     EXPECT_EQ(stats.DrawnItems, singleStats.DrawnItems);
 }
 
-TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareTheInstancedDraw) {
+TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareOneDraw) {
     const MeshHandle box = world.CreateMesh(Shapes::Box());
     const MeshHandle quad = world.CreateMesh(Shapes::Quad());
     const MaterialHandle dissolve = Solid(ShaderKind::Dissolve, {1, 1, 1, 1});
@@ -308,6 +308,16 @@ TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareTheInstancedDraw) {
         {quad, glass, block({{Prop::Color(), {1, 0, 0, 0.5f}}}), At({-1.0f, -1.5f, -5}, glm::vec3(0.8f)), 0});
     items.push_back(
         {quad, glass, block({{Prop::Color(), {0, 0, 1, 0.5f}}}), At({1.0f, -1.5f, -5}, glm::vec3(0.8f)), 0});
+    // Two beams tinted by their blocks, far apart: one draw.
+    const MaterialHandle beam = Solid(ShaderKind::ScrollingLine, {1, 1, 1, 1});
+    for (const auto& [y, color] : {std::pair{2.6f, red}, std::pair{-2.6f, green}}) {
+        Line line;
+        line.Points = {{-1.5f, y, -6}, {1.5f, y, -6}};
+        line.StartWidth = line.EndWidth = 0.3f;
+        line.Material = beam;
+        line.Block = block({{Prop::Color(), color}});
+        world.CreateLine(line);
+    }
 
     s_renderer->SetInstancing(false);
     Draw();
@@ -321,8 +331,8 @@ TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareTheInstancedDraw) {
         worst = std::max(worst, std::abs(static_cast<int>(pixels[i]) - static_cast<int>(single[i])));
     }
     EXPECT_EQ(worst, 0);
-    EXPECT_EQ(singleStats.DrawCalls, 9);
-    EXPECT_EQ(stats.DrawCalls, 3); // the boxes but one, the edge-coloured box, the glass
+    EXPECT_EQ(singleStats.DrawCalls, 11);
+    EXPECT_EQ(stats.DrawCalls, 4); // the boxes but one, the edge-coloured box, the glass, the beams
     EXPECT_EQ(stats.DrawnItems, singleStats.DrawnItems);
     // Each renderer still shows its own colour out of the shared draw.
     const glm::vec3 left = WorldToScreenPoint(camera, {-1.2f, 1.5f, -5.6f});
@@ -331,6 +341,14 @@ TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareTheInstancedDraw) {
     const glm::vec3 greenBox = Probe(static_cast<int>(middle.x), static_cast<int>(middle.y));
     EXPECT_GT(redBox.r, redBox.g + 0.2f);
     EXPECT_GT(greenBox.g, greenBox.r + 0.2f);
+    const glm::vec3 top = WorldToScreenPoint(camera, {0, 2.6f, -6});
+    const glm::vec3 bottom = WorldToScreenPoint(camera, {0, -2.6f, -6});
+    const glm::vec3 redBeam = Probe(static_cast<int>(top.x), static_cast<int>(top.y));
+    const glm::vec3 greenBeam = Probe(static_cast<int>(bottom.x), static_cast<int>(bottom.y));
+    EXPECT_GT(redBeam.r, 0.9f);
+    EXPECT_LT(redBeam.g, 0.1f);
+    EXPECT_GT(greenBeam.g, 0.9f);
+    EXPECT_LT(greenBeam.r, 0.1f);
 }
 
 TEST_F(RenderPixels, LinesAndParticlesAreDrawnOneCallEach) {
