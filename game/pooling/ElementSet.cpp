@@ -29,15 +29,21 @@ bool ElementSet::Remove(IGenericPoolElement& element) {
     if (!Contains(element)) {
         return false;
     }
-    RemoveAt(element._setIndex);
+    const int index = element._setIndex;
+    element._setIndex = -1;
+    Close(index);
     return true;
 }
 
 void ElementSet::RemoveAt(int index) {
-    const auto at = static_cast<std::size_t>(index);
-    if (IGenericPoolElement* leaving = _items[at].Get()) {
+    if (IGenericPoolElement* leaving = At(index)) {
         leaving->_setIndex = -1;
     }
+    Close(index);
+}
+
+void ElementSet::Close(int index) {
+    const auto at = static_cast<std::size_t>(index);
     if (at + 1 != _items.size()) {
         _items[at] = _items.back();
         if (IGenericPoolElement* moved = _items[at].Get()) {

@@ -36,6 +36,9 @@ public:
     void Clear();
 
 private:
+    // Fills the hole at `index` with the last entry.
+    void Close(int index);
+
     std::vector<Engine::Weak<IGenericPoolElement>> _items;
 };
 

@@ -21,15 +21,18 @@ IGenericPoolElement* GenericPool::PeekFirst() {
 }
 
 IGenericPoolElement* GenericPool::PoolFirst() {
-    return PeekFirst() != nullptr ? &PoolPeeked() : nullptr;
+    IGenericPoolElement* first = PeekFirst();
+    if (first != nullptr) {
+        PoolPeeked(*first);
+    }
+    return first;
 }
 
-IGenericPoolElement& GenericPool::PoolPeeked() {
-    IGenericPoolElement* first = _available.At(0);
-    assert(first != nullptr && "PoolPeeked: call it right after PeekFirst found an element");
-    _available.RemoveAt(0);
-    _inUse.Add(*first);
-    return *first;
+void GenericPool::PoolPeeked(IGenericPoolElement& first) {
+    const bool wasAvailable = _available.Remove(first);
+    assert(wasAvailable && "PoolPeeked: call it right after PeekFirst found an element");
+    (void)wasAvailable;
+    _inUse.Add(first);
 }
 
 void GenericPool::AddToPool(IGenericPoolElement& element) {

@@ -36,7 +36,7 @@ public:
     // Moves the first available element to the in-use set and returns it (null when none).
     IGenericPoolElement* PoolFirst();
     // The same for the element PeekFirst() has just returned, without looking again.
-    IGenericPoolElement& PoolPeeked();
+    void PoolPeeked(IGenericPoolElement& first);
     template <typename T>
     T* PoolFirst() {
         return dynamic_cast<T*>(PoolFirst());

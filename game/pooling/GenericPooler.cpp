@@ -59,7 +59,8 @@ IGenericPoolElement* GenericPooler::Obtain(GenericPool& pool, FitsFn fits) {
                                Utility::EngineExt::ComponentName(*this), pool.Prefab().Path());
             return nullptr;
         }
-        return &pool.PoolPeeked();
+        pool.PoolPeeked(*first);
+        return first;
     }
     return Create(pool, fits);
 }
