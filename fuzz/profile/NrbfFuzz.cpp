@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     (void)Profile::Nrbf::Read(bytes);
     const auto record = Profile::PlayerDataFormat::Read(bytes);
-    if (record.Value) {
-        const auto written = Profile::PlayerDataFormat::Write(*record.Value);
+    if (record.Ok()) {
+        const auto written = Profile::PlayerDataFormat::Write(record.Value());
         const auto again = Profile::PlayerDataFormat::Read(written);
-        if (!again.Value || !(*again.Value == *record.Value)) {
+        if (!again.Ok() || !(again.Value() == record.Value())) {
             std::abort();
         }
     }

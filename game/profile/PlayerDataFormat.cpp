@@ -173,30 +173,27 @@ std::vector<std::uint8_t> Write(const PlayerData& data) {
 }
 
 ReadResult Read(std::span<const std::uint8_t> bytes) {
-    ReadResult result;
-    Nrbf::ReadResult stream = Nrbf::Read(bytes);
-    if (!stream.Value) {
-        result.Error = std::move(stream.Error);
-        return result;
+    const Nrbf::ReadResult stream = Nrbf::Read(bytes);
+    if (!stream) {
+        return ReadResult::Failure(stream.Error());
     }
-    const Graph& graph = *stream.Value;
+    const Graph& graph = stream.Value();
     const Object* root = graph.Root();
     if (root->Kind != ObjectKind::Class) {
-        result.Error = fmt::format("the root object is no class record, not a {}", ClassName);
-        return result;
+        return ReadResult::Failure(fmt::format("the root object is no class record, not a {}", ClassName));
     }
     if (graph.ClassOf(*root).Name != ClassName) {
-        result.Error =
-            fmt::format("the file holds a {}, not a {}", Printable(graph.ClassOf(*root).Name), ClassName);
-        return result;
+        return ReadResult::Failure(
+            fmt::format("the file holds a {}, not a {}", Printable(graph.ClassOf(*root).Name), ClassName));
     }
     PlayerData data;
-    FieldReader reader(graph, result.Error);
+    std::string error; // the reader keeps its first problem here
+    FieldReader reader(graph, error);
     reader.Fields(*root, ClassName, data, [](PlayerData& p, auto&& f) { VisitPlayerFields(p, f); });
-    if (result.Error.empty()) {
-        result.Value = data;
+    if (!error.empty()) {
+        return ReadResult::Failure(std::move(error));
     }
-    return result;
+    return ReadResult::Success(std::move(data));
 }
 
 } // namespace Profile::PlayerDataFormat

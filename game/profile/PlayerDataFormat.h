@@ -1,10 +1,10 @@
 #pragma once
 // PlayerData as one MS-NRBF stream: header, the game's library, the PlayerData class record with
 // member types and its values, the RateUsData record inline, message end.
+#include "engine/core/Result.h"
 #include "game/profile/PlayerData.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,10 +31,7 @@ inline constexpr std::size_t MaxFileBytes = 64 * 1024;
 void Write(const PlayerData& data, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> Write(const PlayerData& data);
 
-struct ReadResult {
-    std::optional<PlayerData> Value;
-    std::string Error; // set when Value is empty
-};
+using ReadResult = Engine::Result<PlayerData>;
 
 // Accepts any conforming stream whose root is a Profile.PlayerData holding every member (and a
 // rate-us record holding all of its own), whatever record kinds the writer chose. Unknown members

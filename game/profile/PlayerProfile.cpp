@@ -93,12 +93,12 @@ void PlayerProfile::LoadData() {
     bool loaded = false;
     if (file.Read) {
         PlayerDataFormat::ReadResult record = PlayerDataFormat::Read(file.Bytes);
-        if (record.Value) {
-            s.Data = *record.Value;
+        if (record) {
+            s.Data = record.Value();
             s.HasData = true;
             loaded = true;
         } else {
-            file.Error = std::move(record.Error);
+            file.Error = record.Error();
         }
     }
     if (!loaded) {

@@ -107,15 +107,14 @@ nlohmann::ordered_json ToJson(const Profile::PlayerData& data) {
 }
 
 FromJsonResult FromJson(const nlohmann::json& json) {
-    FromJsonResult result;
+    std::string error; // the parser keeps its first problem here
     Profile::PlayerData data;
-    Parser(result.Error).Object(json, "", data, [](Profile::PlayerData& p, auto&& f) {
-        Profile::VisitPlayerFields(p, f);
-    });
-    if (result.Error.empty()) {
-        result.Value = data;
+    Parser(error).Object(json, "", data,
+                         [](Profile::PlayerData& p, auto&& f) { Profile::VisitPlayerFields(p, f); });
+    if (!error.empty()) {
+        return FromJsonResult::Failure(std::move(error));
     }
-    return result;
+    return FromJsonResult::Success(std::move(data));
 }
 
 } // namespace ProfileTool

@@ -34,10 +34,10 @@ int Show(const std::string& path) {
         return Fail(BadInput, fmt::format("{}: {}", path, file.Error));
     }
     const auto record = Profile::PlayerDataFormat::Read(file.Bytes);
-    if (!record.Value) {
-        return Fail(BadInput, fmt::format("{}: {}", path, record.Error));
+    if (!record.Ok()) {
+        return Fail(BadInput, fmt::format("{}: {}", path, record.Error()));
     }
-    std::cout << ProfileTool::ToJson(*record.Value).dump(2) << '\n';
+    std::cout << ProfileTool::ToJson(record.Value()).dump(2) << '\n';
     return 0;
 }
 
@@ -50,10 +50,10 @@ int Write(const std::string& path) {
         return Fail(BadInput, "the input is not valid JSON");
     }
     const auto record = ProfileTool::FromJson(json);
-    if (!record.Value) {
-        return Fail(BadInput, record.Error);
+    if (!record.Ok()) {
+        return Fail(BadInput, record.Error());
     }
-    const auto bytes = Profile::PlayerDataFormat::Write(*record.Value);
+    const auto bytes = Profile::PlayerDataFormat::Write(record.Value());
     const auto out = Profile::SaveFile::WriteAtomically(path, bytes);
     if (!out.Ok()) {
         return Fail(WriteFailed, out.Error.empty() ? out.CloseError : out.Error);

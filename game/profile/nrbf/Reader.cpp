@@ -17,13 +17,10 @@ public:
     Parser(std::span<const std::uint8_t> in, const ReadLimits& limits) : _in(in), _limits(limits) {}
 
     ReadResult Run() {
-        ReadResult result;
         if (Stream()) {
-            result.Value = std::move(_graph);
-        } else {
-            result.Error = std::move(_error);
+            return ReadResult::Success(std::move(_graph));
         }
-        return result;
+        return ReadResult::Failure(std::move(_error));
     }
 
 private:

@@ -116,8 +116,8 @@ Bytes UntypedPlayerData(std::string_view library, std::string_view skip = "") {
 TEST(NrbfReader, LoadsPlayerDataFromOtherConformingLayouts) {
     const Bytes b = UntypedPlayerData("Game.Scripts, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
     const auto result = Profile::PlayerDataFormat::Read(b.Data);
-    ASSERT_TRUE(result.Value) << result.Error;
-    EXPECT_EQ(*result.Value, Expected());
+    ASSERT_TRUE(result.Ok()) << result.Error();
+    EXPECT_EQ(result.Value(), Expected());
 }
 
 // A record missing any member fails to load, naming the record and the member, as the standard
@@ -133,8 +133,8 @@ TEST(NrbfReader, APlayerDataMissingAMemberIsRefused) {
     for (const auto& [member, record] : cases) {
         const Bytes b = UntypedPlayerData("Other", member);
         const auto result = Profile::PlayerDataFormat::Read(b.Data);
-        EXPECT_FALSE(result.Value) << member;
-        EXPECT_EQ(result.Error, std::string("the ") + record + " record has no member " + member);
+        EXPECT_FALSE(result.Ok()) << member;
+        EXPECT_EQ(result.Error(), std::string("the ") + record + " record has no member " + member);
     }
 }
 
@@ -198,19 +198,19 @@ Bytes TypedPlayerDataWithArrays() {
 TEST(NrbfReader, ReusesClassMetadataAndSkipsArrays) {
     const Bytes b = TypedPlayerDataWithArrays();
     const auto graph = Nrbf::Read(b.Data);
-    ASSERT_TRUE(graph.Value) << graph.Error;
-    const Nrbf::Object* array = graph.Value->Find(10);
+    ASSERT_TRUE(graph.Ok()) << graph.Error();
+    const Nrbf::Object* array = graph.Value().Find(10);
     ASSERT_NE(array, nullptr);
     ASSERT_EQ(array->Values.size(), 5u);
-    const Nrbf::Object* second = graph.Value->Resolve(array->Values[0]);
+    const Nrbf::Object* second = graph.Value().Resolve(array->Values[0]);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(graph.Value->ClassOf(*second).Name, "Data.RateUs.RateUsData");
+    EXPECT_EQ(graph.Value().ClassOf(*second).Name, "Data.RateUs.RateUsData");
     EXPECT_TRUE(array->Values[2].IsNull());
-    EXPECT_EQ(graph.Value->Find(11)->RawElements.size(), 12u);
+    EXPECT_EQ(graph.Value().Find(11)->RawElements.size(), 12u);
 
     const auto result = Profile::PlayerDataFormat::Read(b.Data);
-    ASSERT_TRUE(result.Value) << result.Error;
-    EXPECT_EQ(*result.Value, Expected());
+    ASSERT_TRUE(result.Ok()) << result.Error();
+    EXPECT_EQ(result.Value(), Expected());
 }
 
 TEST(NrbfReader, RejectsBrokenStreamsWithAReason) {
@@ -274,8 +274,8 @@ TEST(NrbfReader, RejectsBrokenStreamsWithAReason) {
 
     for (const Case& c : cases) {
         const auto result = Nrbf::Read(c.Data.Data);
-        EXPECT_FALSE(result.Value) << c.Name;
-        EXPECT_TRUE(result.Error.starts_with(c.Error)) << c.Name << ": " << result.Error;
+        EXPECT_FALSE(result.Ok()) << c.Name;
+        EXPECT_TRUE(result.Error().starts_with(c.Error)) << c.Name << ": " << result.Error();
     }
 }
 
@@ -289,9 +289,9 @@ TEST(NrbfReader, CapsTheObjectCount) {
     Nrbf::ReadLimits limits;
     limits.MaxObjects = 32;
     const auto result = Nrbf::Read(b.Data, limits);
-    EXPECT_FALSE(result.Value);
-    EXPECT_TRUE(result.Error.starts_with("more than 32 objects")) << result.Error;
-    EXPECT_TRUE(Nrbf::Read(b.Data).Value);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(result.Error().starts_with("more than 32 objects")) << result.Error();
+    EXPECT_TRUE(Nrbf::Read(b.Data).Ok());
 }
 
 // Every checked-in input, found by fuzzing or made by hand, must give a record or an error; the
@@ -305,10 +305,10 @@ TEST(NrbfReader, ReplaysTheRegressionCorpus) {
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
         const auto result = Profile::PlayerDataFormat::Read(bytes);
-        EXPECT_TRUE(result.Value.has_value() != !result.Error.empty()) << entry.path();
+        EXPECT_TRUE(result.Ok() != !result.Error().empty()) << entry.path();
         // Hand-made files of other conforming layouts are named ok-*: they must load.
         if (entry.path().filename().string().starts_with("ok-")) {
-            EXPECT_TRUE(result.Value) << entry.path() << ": " << result.Error;
+            EXPECT_TRUE(result.Ok()) << entry.path() << ": " << result.Error();
         }
         ++files;
     }
@@ -317,7 +317,7 @@ TEST(NrbfReader, ReplaysTheRegressionCorpus) {
     const std::vector<std::uint8_t> valid = Profile::PlayerDataFormat::Write(Profile::PlayerData{});
     for (std::size_t n = 0; n < valid.size(); ++n) {
         const auto result = Profile::PlayerDataFormat::Read(std::span(valid).first(n));
-        EXPECT_FALSE(result.Value) << n;
+        EXPECT_FALSE(result.Ok()) << n;
     }
 }
 

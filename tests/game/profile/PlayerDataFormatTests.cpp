@@ -44,8 +44,8 @@ TEST(PlayerDataFormat, RoundTripsEveryField) {
     for (const PlayerData& data : {PlayerData{}, DistinctRecord(), extremes}) {
         const auto bytes = Profile::PlayerDataFormat::Write(data);
         const auto back = Profile::PlayerDataFormat::Read(bytes);
-        ASSERT_TRUE(back.Value) << back.Error;
-        EXPECT_EQ(*back.Value, data);
+        ASSERT_TRUE(back.Ok()) << back.Error();
+        EXPECT_EQ(back.Value(), data);
     }
 }
 
@@ -85,7 +85,7 @@ TEST(PlayerDataFormat, WritesTheDocumentedLayout) {
 }
 
 TEST(PlayerDataFormat, RejectsForeignAndMistypedRecords) {
-    const auto read = [](const Bytes& b) { return Profile::PlayerDataFormat::Read(b.Data).Error; };
+    const auto read = [](const Bytes& b) { return Profile::PlayerDataFormat::Read(b.Data).Error(); };
     Bytes other;
     other.Header().Library(2, "L").U8(3).I32(1).Str("Profile.Settings").I32(0).I32(2).End();
     EXPECT_EQ(read(other), "the file holds a Profile.Settings, not a Profile.PlayerData");
@@ -138,9 +138,9 @@ TEST(ColorSerializationSurrogate, WritesRgbaInOrderAndReadsThemBack) {
     w.Class(1, "Engine.Color", 2, info);
     w.MessageEnd();
     const auto graph = Profile::Nrbf::Read(bytes);
-    ASSERT_TRUE(graph.Value) << graph.Error;
+    ASSERT_TRUE(graph.Ok()) << graph.Error();
     const auto back = surrogate.SetObjectData(
-        Profile::Nrbf::SerializationInfo::FromObject(*graph.Value, *graph.Value->Root()));
+        Profile::Nrbf::SerializationInfo::FromObject(graph.Value(), *graph.Value().Root()));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, Profile::Surrogates::Color(0.25f, 0.5f, 0.75f, 1.0f));
 

@@ -80,9 +80,9 @@ TEST_F(PlayerProfileTest, MissingFileStartsANewProfileSilentlyAndSavesOnFocusLos
     EXPECT_FALSE(fs::exists(File()));
     Engine::Application::FocusChanged().Publish(false);
     const auto saved = Profile::PlayerDataFormat::Read(ReadBytes(File()));
-    ASSERT_TRUE(saved.Value) << saved.Error;
-    EXPECT_EQ(saved.Value->SoftCurrency, 250);
-    EXPECT_EQ(saved.Value->Version, 1);
+    ASSERT_TRUE(saved.Ok()) << saved.Error();
+    EXPECT_EQ(saved.Value().SoftCurrency, 250);
+    EXPECT_EQ(saved.Value().Version, 1);
 }
 
 TEST_F(PlayerProfileTest, StoredProfileLoadsUpgradesItsVersionAndAppliesSettings) {
@@ -162,7 +162,7 @@ TEST_F(PlayerProfileTest, UnreadableFilesAreKeptAsideAndReplacedByANewProfile) {
 
         NextFrame();
         Engine::Application::PauseChanged().Publish(true);
-        EXPECT_TRUE(Profile::PlayerDataFormat::Read(ReadBytes(File())).Value);
+        EXPECT_TRUE(Profile::PlayerDataFormat::Read(ReadBytes(File())).Ok());
         EXPECT_EQ(ReadBytes(Kept()), c.Bytes);
     }
 }
@@ -228,7 +228,7 @@ TEST_F(PlayerProfileTest, SavesAtMostOncePerFrameAndNeverBeforeLoading) {
     PlayerProfile::SetKillings(12);
     Engine::Application::FocusChanged().Publish(false);
     EXPECT_EQ(_renames, 2);
-    EXPECT_EQ(Profile::PlayerDataFormat::Read(ReadBytes(File())).Value->Killings, 12);
+    EXPECT_EQ(Profile::PlayerDataFormat::Read(ReadBytes(File())).Value().Killings, 12);
 }
 
 TEST_F(PlayerProfileTest, AWriteFailureWarnsAndTheNextFrameTriesAgain) {

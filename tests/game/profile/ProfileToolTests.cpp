@@ -64,11 +64,11 @@ TEST_F(ProfileToolTest, WritesAFileTheGameReadsAndShowsEveryField) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
                                           std::istreambuf_iterator<char>());
     const auto record = Profile::PlayerDataFormat::Read(bytes);
-    ASSERT_TRUE(record.Value) << record.Error;
-    EXPECT_EQ(record.Value->SoftCurrency, 500);
-    EXPECT_EQ(record.Value->RateUsData.LastCancelTime, 1700000000);
-    EXPECT_TRUE(record.Value->PrimaryTutorialPassed);
-    EXPECT_EQ(record.Value->Killings, 0);
+    ASSERT_TRUE(record.Ok()) << record.Error();
+    EXPECT_EQ(record.Value().SoftCurrency, 500);
+    EXPECT_EQ(record.Value().RateUsData.LastCancelTime, 1700000000);
+    EXPECT_TRUE(record.Value().PrimaryTutorialPassed);
+    EXPECT_EQ(record.Value().Killings, 0);
 
     const ToolRun show = Tool("show " + File("p.dat"));
     ASSERT_EQ(show.Code, 0) << show.Err;
