@@ -51,16 +51,18 @@ Render::ParticleSettings ParticleSystem::BuildSettings() const {
 }
 
 Render::ParticleEmitterHandle ParticleSystem::Handle() {
-    Render::RenderScene& scene = Render::RenderScene::Get();
-    if (scene.World().GetParticleEmitter(_system) == nullptr) {
-        _system = scene.World().CreateParticleEmitter(BuildSettings(), {});
-        _materialResolved = false;
-    }
+    System();
     return _system;
 }
 
 Render::ParticleEmitter& ParticleSystem::System() {
-    return *Render::RenderScene::Get().World().GetParticleEmitter(Handle());
+    Render::RenderWorld& world = Render::RenderScene::Get().World();
+    if (Render::ParticleEmitter* system = world.GetParticleEmitter(_system)) {
+        return *system;
+    }
+    _system = world.CreateParticleEmitter(BuildSettings(), {});
+    _materialResolved = false;
+    return world.ParticleEmitters().At(_system.Index); // made just now
 }
 
 void ParticleSystem::SetMaterial(const Render::MaterialAsset* material) {
@@ -70,17 +72,14 @@ void ParticleSystem::SetMaterial(const Render::MaterialAsset* material) {
 
 void ParticleSystem::SyncToWorld() {
     Render::RenderScene& scene = Render::RenderScene::Get();
-    Render::ParticleEmitter* system = scene.World().GetParticleEmitter(Handle());
-    if (system == nullptr) {
-        return;
-    }
+    Render::ParticleEmitter& system = System();
     if (!_materialResolved) {
-        system->Material = _material != nullptr ? scene.MaterialFor(*_material) : Render::MaterialHandle{};
+        system.Material = _material != nullptr ? scene.MaterialFor(*_material) : Render::MaterialHandle{};
         _materialResolved = true;
     }
     const Transform& transform = GetTransform();
-    system->SetTransform(transform.Position(), transform.Rotation());
-    system->Layer = Owner().Layer();
+    system.SetTransform(transform.Position(), transform.Rotation());
+    system.Layer = Owner().Layer();
 }
 
 void ParticleSystem::Play() {
