@@ -12,12 +12,15 @@
 #include "tests/support/TestLog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Engine;
@@ -418,6 +421,29 @@ TEST_F(AnimatorTest, ABadSetUpFailsTheLoadNamingFileObjectAndField) {
         EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
         EXPECT_EQ(AnimationStage::AnimatorCount(), 0);
     }
+}
+
+// A pooled character's bad set-up shows when its template loads, not when one is taken mid-level.
+TEST_F(AnimatorTest, ATemplateWithABadSetUpFailsWhenTheTemplateLoads) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("sh_animator_templates_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates");
+    std::filesystem::copy(std::filesystem::path(SH_ASSET_ROOT) / "animation", root / "animation",
+                          std::filesystem::copy_options::recursive);
+    Data::AssetDatabase::Reset();
+    Data::AssetDatabase::SetRoot(root.string());
+    const std::string character =
+        CharacterJson(CharacterSetup("Enemy").With(&CharacterSetup::MissingBone, "Hips"), 0);
+    std::ofstream(root / "templates/Enemy.json") << R"({"root": )" + character + "}";
+    const auto loaded = Data::AssetDatabase::Load<Data::Template>("templates/Enemy.json");
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.Error().find(
+                  "templates/Enemy.json: object 'Enemy/Model': field 'Animator': _rig: no bone \"Hips\""),
+              std::string::npos)
+        << loaded.Error();
+    Data::AssetDatabase::Reset();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AnimatorTest, PoseCopiesOntoAMatchingSkeletonOnly) {
