@@ -114,10 +114,10 @@ int main(int argc, char** argv) {
     }
     Engine::Data::AssetDatabase::SetRoot(options.AssetDir.empty() ? std::string(SH_ASSET_ROOT)
                                                                   : options.AssetDir);
-    const Engine::Platform::DataPathResult dataPath =
+    const Engine::Result<std::string> dataPath =
         Engine::Platform::ResolveDataPath(Organisation, ApplicationName, launch.DataDir);
-    if (!dataPath.Ok()) {
-        Engine::Log::Error("soulhands: {}", dataPath.Error);
+    if (!dataPath) {
+        Engine::Log::Error("soulhands: {}", dataPath.Error());
         return 1;
     }
 

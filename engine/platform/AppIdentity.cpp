@@ -28,33 +28,32 @@ bool ApplyIdentifier(std::string_view id) {
     return true;
 }
 
-DataPathResult ResolveDataPath(std::string_view organisation, std::string_view application,
-                               std::string_view overrideDir) {
-    DataPathResult result;
+Result<std::string> ResolveDataPath(std::string_view organisation, std::string_view application,
+                                    std::string_view overrideDir) {
+    using R = Result<std::string>;
+    std::string path;
     if (!overrideDir.empty()) {
         std::error_code ec;
         const std::filesystem::path dir(overrideDir);
         std::filesystem::create_directories(dir, ec);
         if (ec || !std::filesystem::is_directory(dir)) {
-            result.Error = "data directory '" + std::string(overrideDir) +
-                           "' cannot be used: " + (ec ? ec.message() : std::string("not a directory"));
-            return result;
+            return R::Failure("data directory '" + std::string(overrideDir) +
+                              "' cannot be used: " + (ec ? ec.message() : std::string("not a directory")));
         }
-        result.Path = std::string(overrideDir);
+        path = std::string(overrideDir);
     } else {
         char* pref = SDL_GetPrefPath(std::string(organisation).c_str(), std::string(application).c_str());
         if (pref == nullptr) {
-            result.Error = std::string("no preference path from SDL: ") + SDL_GetError();
-            return result;
+            return R::Failure(std::string("no preference path from SDL: ") + SDL_GetError());
         }
-        result.Path = pref;
+        path = pref;
         SDL_free(pref);
     }
-    if (result.Path.back() != '/') {
-        result.Path += '/';
+    if (path.back() != '/') {
+        path += '/';
     }
-    Application::SetPersistentDataPath(result.Path);
-    return result;
+    Application::SetPersistentDataPath(path);
+    return R::Success(std::move(path));
 }
 
 } // namespace Engine::Platform

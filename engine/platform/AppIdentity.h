@@ -1,5 +1,7 @@
 #pragma once
 // The application identifier (the store id, "com.company.game") and where lasting files live.
+#include "engine/core/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,16 +13,10 @@ bool IsValidIdentifier(std::string_view identifier);
 // returns false.
 bool ApplyIdentifier(std::string_view identifier);
 
-struct DataPathResult {
-    std::string Path;  // ends with a '/'
-    std::string Error; // empty on success
-    bool Ok() const { return Error.empty(); }
-};
-
-// The persistent data path: `overrideDir` (the --data-dir option) when given, created if missing;
-// otherwise SDL's preference path for organisation and application. Sets
+// The persistent data path, ending with a '/': `overrideDir` (the --data-dir option) when given,
+// created if missing; otherwise SDL's preference path for organisation and application. Sets
 // Application::PersistentDataPath on success.
-DataPathResult ResolveDataPath(std::string_view organisation, std::string_view application,
-                               std::string_view overrideDir = {});
+Result<std::string> ResolveDataPath(std::string_view organisation, std::string_view application,
+                                    std::string_view overrideDir = {});
 
 } // namespace Engine::Platform

@@ -65,11 +65,11 @@ TEST(AppIdentity, IdentifierIsCheckedBeforeItIsSet) {
 TEST(AppIdentity, DataPathOverrideIsCreatedAndUsed) {
     const auto dir = std::filesystem::temp_directory_path() / "platform_data_path_test" / "nested";
     std::filesystem::remove_all(dir.parent_path());
-    const DataPathResult r = ResolveDataPath("Org", "Game", dir.string());
-    ASSERT_TRUE(r.Ok()) << r.Error;
-    EXPECT_EQ(r.Path, dir.string() + "/");
+    const Engine::Result<std::string> r = ResolveDataPath("Org", "Game", dir.string());
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    EXPECT_EQ(r.Value(), dir.string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
-    EXPECT_EQ(Application::PersistentDataPath(), r.Path);
+    EXPECT_EQ(Application::PersistentDataPath(), r.Value());
 
     // A path under a file can't be a directory: an error, and the old path stays.
     const auto file = dir / "file";
@@ -77,19 +77,19 @@ TEST(AppIdentity, DataPathOverrideIsCreatedAndUsed) {
         std::FILE* f = std::fopen(file.string().c_str(), "w");
         std::fclose(f);
     }
-    const DataPathResult bad = ResolveDataPath("Org", "Game", (file / "sub").string());
+    const Engine::Result<std::string> bad = ResolveDataPath("Org", "Game", (file / "sub").string());
     EXPECT_FALSE(bad.Ok());
-    EXPECT_EQ(Application::PersistentDataPath(), r.Path);
+    EXPECT_EQ(Application::PersistentDataPath(), r.Value());
     std::filesystem::remove_all(dir.parent_path());
 }
 
 TEST(AppIdentity, PreferencePathComesFromSdl) {
     const auto home = std::filesystem::temp_directory_path() / "platform_pref_home";
     setenv("XDG_DATA_HOME", home.string().c_str(), 1);
-    const DataPathResult r = ResolveDataPath("SoulOrg", "SoulGame");
+    const Engine::Result<std::string> r = ResolveDataPath("SoulOrg", "SoulGame");
     unsetenv("XDG_DATA_HOME");
-    ASSERT_TRUE(r.Ok()) << r.Error;
-    EXPECT_EQ(r.Path, (home / "SoulOrg" / "SoulGame").string() + "/");
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    EXPECT_EQ(r.Value(), (home / "SoulOrg" / "SoulGame").string() + "/");
     std::filesystem::remove_all(home);
 }
 
