@@ -121,6 +121,13 @@ nlohmann::ordered_json ToNlohmann(const Node& n) {
 
 } // namespace
 
+Node::Node() = default;
+Node::~Node() = default;
+Node::Node(const Node& other) = default;
+Node::Node(Node&& other) noexcept = default;
+Node& Node::operator=(const Node& other) = default;
+Node& Node::operator=(Node&& other) noexcept = default;
+
 std::string_view Node::KindName(Kind kind) {
     switch (kind) {
     case Kind::Null:

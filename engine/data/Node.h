@@ -11,6 +11,14 @@ namespace Engine::Data {
 struct Node {
     struct Member;
     enum class Kind { Null, Bool, Number, String, Array, Object };
+    // Out of line: a tree's destructor and copies, inlined, are large in every file that uses one.
+    Node();
+    ~Node();
+    Node(const Node& other);
+    Node(Node&& other) noexcept;
+    Node& operator=(const Node& other);
+    Node& operator=(Node&& other) noexcept;
+
     Kind Type = Kind::Null;
     bool Bool = false;
     double Number = 0.0;
