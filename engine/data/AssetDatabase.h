@@ -42,8 +42,8 @@ public:
         const Asset& loaded = *asset.Value();
         const T* typed = dynamic_cast<const T*>(&loaded);
         if (typed == nullptr) {
-            return Result<const T*>::Failure(path + ": is a " + ShortTypeName(typeid(loaded)) + ", not a " +
-                                             ShortTypeName(typeid(T)));
+            return Result<const T*>::Failure(path + ": is of type " + ShortTypeName(typeid(loaded)) +
+                                             ", not " + ShortTypeName(typeid(T)));
         }
         return Result<const T*>::Success(typed);
     }

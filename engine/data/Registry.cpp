@@ -120,7 +120,7 @@ bool ReadAssetPath(const Node& n, const Asset*& out, LoadContext& ctx) {
 }
 
 bool FailWrongAssetType(const Node& n, const Asset& asset, const std::type_info& expected, LoadContext& ctx) {
-    return ctx.Fail("asset '" + n.String + "' is a " + ShortTypeName(typeid(asset)) + ", not a " +
+    return ctx.Fail("asset '" + n.String + "' is of type " + ShortTypeName(typeid(asset)) + ", not " +
                     ShortTypeName(expected));
 }
 

@@ -400,14 +400,14 @@ TEST_F(AnimatorTest, ABadSetUpFailsTheLoadNamingFileObjectAndField) {
         {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/humanoid/Nobody.rig.json"),
          "field 'Animator._rig'", "Nobody.rig.json: file not found"},
         {CharacterSetup("A").With(&CharacterSetup::Rig, "animation/Enemy.controller.json"),
-         "field 'Animator._rig'", "is a AnimatorController, not a Skeleton"},
+         "field 'Animator._rig'", "is of type AnimatorController, not Skeleton"},
         {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/humanoid"), "field 'Animator._clips'",
          "animation/humanoid"},
         {CharacterSetup("A").With(&CharacterSetup::Clips, ""), "field 'Animator'", "_clips: name the rig's"},
         {CharacterSetup("A").With(&CharacterSetup::Clips, "animation/hands/clips"), "field 'Animator'",
          "_controller: animator of controller \"Enemy\": states[0] \"Idle\": no clip is named \"Idle\""},
         {CharacterSetup("A").With(&CharacterSetup::OverrideSet, "animation/Enemy.controller.json"),
-         "field 'Animator._overrideSet'", "is a AnimatorController, not a OverrideSet"},
+         "field 'Animator._overrideSet'", "is of type AnimatorController, not OverrideSet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);

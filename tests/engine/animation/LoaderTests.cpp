@@ -158,7 +158,7 @@ TEST_F(AnimationFiles, MissingAndMistypedFilesAreNamed) {
     EXPECT_FALSE(Load<ClipLibrary>("no/clips").Ok());
     Write("r.rig.json", R"({"name":"R","bones":[{"path":"A"}]})");
     EXPECT_EQ(Load<AnimatorController>("r.rig.json").Error(),
-              "r.rig.json: is a Skeleton, not a AnimatorController");
+              "r.rig.json: is of type Skeleton, not AnimatorController");
 }
 
 TEST_F(AnimationFiles, RotationsAreEulerDegreesYawLast) {

@@ -147,10 +147,10 @@ TEST_F(AssetDatabaseTest, BadReferencesFailTheLoadNamingFileObjectAndField) {
          "path "
          "inside the asset folder"},
         {R"("_first": "config/other.json")",
-         "field 'Reader._first': asset 'config/other.json' is a Other, not "
-         "a Note"},
-        {R"("_other": "notes/fine.note")", "field 'Reader._other': asset 'notes/fine.note' is a Note, not a "
-                                           "Other"},
+         "field 'Reader._first': asset 'config/other.json' is of type Other, not Note"},
+        {R"("_other": "notes/fine.note")",
+         "field 'Reader._other': asset 'notes/fine.note' is of type Note, not "
+         "Other"},
         {R"("_first": 3)", "field 'Reader._first': expected string, got number"},
     };
     for (const Case& c : cases) {
@@ -170,7 +170,7 @@ TEST_F(AssetDatabaseTest, AFailedLoadIsNotKeptSoAFixedFileLoads) {
     EXPECT_EQ(note.Value()->Text, "here now");
     EXPECT_EQ(g_reads, 2);
     EXPECT_EQ(AssetDatabase::Load<Other>("notes/late.note").Error(),
-              "notes/late.note: is a Note, not a Other");
+              "notes/late.note: is of type Note, not Other");
 }
 
 TEST_F(AssetDatabaseTest, AComponentsOwnCheckRunsOnceTheFileIsBuilt) {

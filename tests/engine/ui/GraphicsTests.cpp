@@ -235,7 +235,7 @@ TEST_F(UiAssets, ABadFontOrPictureFailsTheLoadNamingTheField) {
         {R"({"type": "Text", "_font": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})",
          "field 'Text._font': asset '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf' can't be loaded"},
         {R"({"type": "Text", "_font": "pictures/dot.png"})",
-         "field 'Text._font': asset 'pictures/dot.png' is a TextureAsset, not a Font"},
+         "field 'Text._font': asset 'pictures/dot.png' is of type TextureAsset, not Font"},
         {R"({"type": "Image", "_texture": "pictures/notes.png"})",
          "field 'Image._texture': asset 'pictures/notes.png' can't be loaded: pictures/notes.png: not a "
          "picture that can be read"},
