@@ -6,13 +6,12 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "tests/support/TempAssetRoot.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace Engine;
@@ -75,10 +74,6 @@ protected:
         World::Reset();
         AssetDatabase::Reset();
         g_reads = 0;
-        root = std::filesystem::temp_directory_path() / ("sh_asset_kinds_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        AssetDatabase::SetRoot(root.string());
         AssetDatabase::RegisterLoader(".note", ReadNote<false>);
         AssetDatabase::RegisterLoader(".loud.note", ReadNote<true>);
         Registry::RegisterComponent<Reader>("Reader");
@@ -88,12 +83,8 @@ protected:
     void TearDown() override {
         World::Reset();
         AssetDatabase::Reset();
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { assets.Write(path, text); }
     // Loads a scene of the given objects; the error when it fails.
     std::string LoadObjects(const std::string& objects) {
         Scene* scene = SceneManager::CreateScene("Test");
@@ -102,7 +93,7 @@ protected:
             LoadSceneText(R"({"objects": [)" + objects + "]}", "Test.json", *scene, error) ? scene : nullptr;
         return error;
     }
-    std::filesystem::path root;
+    Testing::TempAssetRoot assets{"sh_asset_kinds"};
     Scene* loaded = nullptr;
 };
 

@@ -4,10 +4,10 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "tests/support/TempAssetRoot.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -81,11 +81,8 @@ protected:
         World::Reset();
         AssetDatabase::Reset();
         g_events.clear();
-        root = std::filesystem::temp_directory_path() / ("sh_assets_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "scenes");
-        std::filesystem::create_directories(root / "templates");
-        AssetDatabase::SetRoot(root.string());
+        std::filesystem::create_directories(assets.Path() / "scenes");
+        std::filesystem::create_directories(assets.Path() / "templates");
         Registry::RegisterComponent<Walker>("Walker");
         Registry::RegisterAsset<ConfigAsset>("ConfigAsset");
         InstallSceneSource();
@@ -97,13 +94,9 @@ protected:
     void TearDown() override {
         World::Reset();
         AssetDatabase::Reset();
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    }
-    std::filesystem::path root;
+    void Write(const std::string& path, const std::string& text) { assets.Write(path, text); }
+    Testing::TempAssetRoot assets{"sh_assets"};
 };
 
 } // namespace

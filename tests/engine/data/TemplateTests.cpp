@@ -3,12 +3,11 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "tests/support/TempAssetRoot.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace Engine;
@@ -39,9 +38,6 @@ protected:
         World::Reset();
         AssetDatabase::Reset();
         g_awake.clear();
-        root = std::filesystem::temp_directory_path() / ("sh_templates_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        AssetDatabase::SetRoot(root.string());
         Registry::RegisterComponent<Part>("Part");
         InstallSceneSource();
         // A unit whose root refers to its own child and to a part on it.
@@ -57,17 +53,13 @@ protected:
     void TearDown() override {
         World::Reset();
         AssetDatabase::Reset();
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { assets.Write(path, text); }
     static Part* PartAt(GameObject& o, const char* path) {
         Transform* t = o.GetTransform().Find(path);
         return t != nullptr ? t->Owner().GetComponent<Part>() : nullptr;
     }
-    std::filesystem::path root;
+    Testing::TempAssetRoot assets{"sh_templates"};
 };
 
 TEST_F(TemplateTest, ABadTemplateFailsItsLoadNamingFileObjectAndField) {
