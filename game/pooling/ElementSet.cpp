@@ -4,24 +4,20 @@
 
 namespace Pooling {
 
-// The element is alive (the caller holds it), so its id alone tells its entry from a dead one left
-// at that index, without asking the object table.
-bool ElementSet::Contains(const IGenericPoolElement& element) const {
-    const int i = element._setIndex;
-    return i >= 0 && i < Count() && !element._self.Id().IsNone() &&
-           _items[static_cast<std::size_t>(i)].Id() == element._self.Id();
-}
-
 bool ElementSet::Add(IGenericPoolElement& element) {
     if (Contains(element)) {
         return false;
+    }
+    if (element._set != nullptr) {
+        element._set->Remove(element);
     }
     if (element._self.Id().IsNone()) {
         element._self.Reset(&element);
     }
     assert(!element._self.Id().IsNone() && "ElementSet: pool elements must be components");
+    element._set = this;
     element._setIndex = Count();
-    _items.push_back(element._self);
+    _items.push_back(&element);
     return true;
 }
 
@@ -29,43 +25,27 @@ bool ElementSet::Remove(IGenericPoolElement& element) {
     if (!Contains(element)) {
         return false;
     }
-    const int index = element._setIndex;
-    element._setIndex = -1;
-    Close(index);
+    RemoveAt(element._setIndex);
     return true;
 }
 
 void ElementSet::RemoveAt(int index) {
-    if (IGenericPoolElement* leaving = At(index)) {
-        leaving->_setIndex = -1;
-    }
-    Close(index);
-}
-
-void ElementSet::Close(int index) {
     const auto at = static_cast<std::size_t>(index);
+    IGenericPoolElement* leaving = _items[at];
+    leaving->_set = nullptr;
+    leaving->_setIndex = -1;
     if (at + 1 != _items.size()) {
-        _items[at] = _items.back();
-        if (IGenericPoolElement* moved = _items[at].Get()) {
-            moved->_setIndex = index;
-        }
+        IGenericPoolElement* moved = _items.back();
+        _items[at] = moved;
+        moved->_setIndex = index;
     }
     _items.pop_back();
 }
 
-void ElementSet::RemoveDead() {
-    for (int i = Count() - 1; i >= 0; --i) {
-        if (At(i) == nullptr) {
-            RemoveAt(i);
-        }
-    }
-}
-
 void ElementSet::Clear() {
-    for (const auto& item : _items) {
-        if (IGenericPoolElement* element = item.Get()) {
-            element->_setIndex = -1;
-        }
+    for (IGenericPoolElement* element : _items) {
+        element->_set = nullptr;
+        element->_setIndex = -1;
     }
     _items.clear();
 }

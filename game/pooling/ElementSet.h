@@ -1,45 +1,46 @@
 #pragma once
 // An unordered set of pool elements with constant-time add, remove and membership, and no
-// allocation once its capacity has grown. Each element records its index in the one set that holds
-// it (an element is in at most one pool set at a time). Entries are weak: an element destroyed
-// without leaving reads as null and is never touched again.
+// allocation once its capacity has grown. Each element records the one set that holds it and its
+// index there (an element is in at most one pool set at a time).
+//
+// Entries are plain pointers: the links are kept both ways, so neither side can dangle. An element
+// leaves its set when it is destroyed (whoever destroys it), and a set that goes first unhooks its
+// elements. Every entry therefore names a live element.
 #include "game/pooling/IGenericPoolElement.h"
 
 #include <vector>
 
 namespace Pooling {
 
+class GenericPool;
+
 class ElementSet {
 public:
-    ElementSet() = default;
+    explicit ElementSet(GenericPool& pool) : _pool(&pool) {}
     ElementSet(const ElementSet&) = delete;
     ElementSet& operator=(const ElementSet&) = delete;
     ~ElementSet() { Clear(); }
 
-    // Entries, dead ones included.
+    // The pool the set belongs to.
+    GenericPool& Pool() const { return *_pool; }
     int Count() const { return static_cast<int>(_items.size()); }
     bool Empty() const { return _items.empty(); }
-    bool Contains(const IGenericPoolElement& element) const;
-    // False when it is here already.
+    bool Contains(const IGenericPoolElement& element) const { return element._set == this; }
+    // False when it is here already. An element in another set leaves that one first.
     bool Add(IGenericPoolElement& element);
     // False when it is not here.
     bool Remove(IGenericPoolElement& element);
-    // The element at `index` in enumeration order, or null for an element that was destroyed.
-    IGenericPoolElement* At(int index) const { return _items[static_cast<std::size_t>(index)].Get(); }
-    const Engine::Weak<IGenericPoolElement>& Entry(int index) const {
-        return _items[static_cast<std::size_t>(index)];
-    }
-    // Drops the entries of destroyed elements.
-    void RemoveDead();
+    // The element at `index` in enumeration order.
+    IGenericPoolElement* At(int index) const { return _items[static_cast<std::size_t>(index)]; }
+    // A weak reference to it, for callers that keep it while elements come and go.
+    const Engine::Weak<IGenericPoolElement>& Entry(int index) const { return At(index)->_self; }
     // Removes the entry at `index`; the last entry takes its place.
     void RemoveAt(int index);
     void Clear();
 
 private:
-    // Fills the hole at `index` with the last entry.
-    void Close(int index);
-
-    std::vector<Engine::Weak<IGenericPoolElement>> _items;
+    GenericPool* _pool;
+    std::vector<IGenericPoolElement*> _items;
 };
 
 } // namespace Pooling

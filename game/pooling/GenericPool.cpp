@@ -6,16 +6,17 @@
 
 namespace Pooling {
 
-GenericPool::GenericPool(int id, const Engine::Data::Template& prefab, Engine::GameObject& parent)
-    : _id(id), _prefab(&prefab), _parent(&parent) {}
+GenericPool::GenericPool(int id, const Engine::Data::Template& prefab, Engine::GameObject& parent,
+                         GenericPooler& pooler)
+    : _id(id), _prefab(&prefab), _pooler(&pooler), _parent(&parent) {}
 
 IGenericPoolElement* GenericPool::PeekFirst() {
     while (!_available.Empty()) {
         IGenericPoolElement* first = _available.At(0);
-        if (first != nullptr && !first->PoolObject().IsDestroying()) {
+        if (!first->PoolObject().IsDestroying()) {
             return first;
         }
-        _available.RemoveAt(0); // destroyed, or about to be at the end of the frame
+        _available.RemoveAt(0); // to be destroyed at the end of the frame
     }
     return nullptr;
 }
@@ -56,7 +57,6 @@ void GenericPool::TrimTo(int objCount) {
     if (objCount < 1) {
         return;
     }
-    _available.RemoveDead();
     _elementBuffer.clear();
     for (int i = 0; i < _available.Count(); ++i) {
         _elementBuffer.push_back(_available.Entry(i));

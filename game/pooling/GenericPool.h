@@ -1,6 +1,6 @@
 #pragma once
 // One pool: the elements cloned from one template, split into those in use and those waiting.
-// An element is in at most one of the two sets. Owned by its pooler.
+// An element is in at most one of the two sets. Owned by its pooler, which outlives it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Weak.h"
 #include "engine/data/Asset.h"
@@ -10,9 +10,12 @@
 
 namespace Pooling {
 
+class GenericPooler;
+
 class GenericPool {
 public:
-    GenericPool(int id, const Engine::Data::Template& prefab, Engine::GameObject& parent);
+    GenericPool(int id, const Engine::Data::Template& prefab, Engine::GameObject& parent,
+                GenericPooler& pooler);
     GenericPool(const GenericPool&) = delete;
     GenericPool& operator=(const GenericPool&) = delete;
     virtual ~GenericPool() = default;
@@ -20,9 +23,14 @@ public:
     // The identity number elements keep in PoolRef; unique for the whole run.
     int Id() const { return _id; }
     const Engine::Data::Template& Prefab() const { return *_prefab; }
+    GenericPooler& Pooler() const { return *_pooler; }
     // The holder node available elements hang under; null if someone destroyed it.
     Engine::GameObject* Parent() const { return _parent.Get(); }
     void SetParent(Engine::GameObject& parent) { _parent.Reset(&parent); }
+    // Whether `object` is the holder and not on its way out; asks no object table.
+    bool IsUsableParent(const Engine::GameObject& object) const {
+        return object.Id() == _parent.Id() && !object.IsDestroying();
+    }
 
     const ElementSet& InUseElements() const { return _inUse; }
     const ElementSet& AvailableElements() const { return _available; }
@@ -31,7 +39,7 @@ public:
     int AvailableElementsCount() const { return _available.Count(); }
     bool HasInUseElements() const { return !_inUse.Empty(); }
 
-    // The element PoolFirst() would hand out, or null. Drops entries of destroyed elements.
+    // The element PoolFirst() would hand out, or null. Drops entries of elements being destroyed.
     IGenericPoolElement* PeekFirst();
     // Moves the first available element to the in-use set and returns it (null when none).
     IGenericPoolElement* PoolFirst();
@@ -60,9 +68,10 @@ public:
 private:
     int _id;
     const Engine::Data::Template* _prefab;
+    GenericPooler* _pooler;
     Engine::Weak<Engine::GameObject> _parent;
-    ElementSet _inUse;
-    ElementSet _available;
+    ElementSet _inUse{*this};
+    ElementSet _available{*this};
     std::vector<Engine::Weak<IGenericPoolElement>> _elementBuffer;
 };
 

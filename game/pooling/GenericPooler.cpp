@@ -23,11 +23,6 @@ const char* PrefabPath(const Engine::Data::Template* prefab) {
 
 } // namespace
 
-GenericPooler* IGenericPoolElement::Pooler() const {
-    GenericPooler* pooler = _pooler.Get();
-    return Engine::IsUsable(pooler) ? pooler : nullptr;
-}
-
 void GenericPooler::AfterAwake() {
     PoolingExt::UseForExtensions(*this);
 }
@@ -108,7 +103,7 @@ GenericPool& GenericPooler::InstantiatePool(const Engine::Data::Template& prefab
     if (GenericPool* existing = FindPool(&prefab)) {
         return *existing;
     }
-    auto pool = std::make_unique<GenericPool>(NextPoolId(), prefab, MakeHolder(prefab));
+    auto pool = std::make_unique<GenericPool>(NextPoolId(), prefab, MakeHolder(prefab), *this);
     GenericPool& raw = *pool;
     _hashReference[raw.Id()] = &raw;
     _poolerLibrary[&prefab] = std::move(pool);
@@ -166,7 +161,12 @@ void GenericPooler::ReturnToPool(IGenericPoolElement& element) {
                            Utility::EngineExt::ComponentName(*this), element.PoolObject().Name());
         return;
     }
-    element.PoolNode().SetParent(&Holder(*pool).GetTransform(), true);
+    // Most elements come back still under their holder: skip the holder's weak look-up then.
+    Engine::Transform& node = element.PoolNode();
+    const Engine::Transform* parent = node.Parent();
+    if (parent == nullptr || !pool->IsUsableParent(parent->Owner())) {
+        node.SetParent(&Holder(*pool).GetTransform(), true);
+    }
     pool->ReturnToPool(element);
 }
 

@@ -15,6 +15,7 @@ class Transform;
 
 namespace Pooling {
 
+class ElementSet;
 class GenericPooler;
 
 class IGenericPoolElement {
@@ -22,7 +23,8 @@ public:
     IGenericPoolElement() = default;
     IGenericPoolElement(const IGenericPoolElement&) = delete;
     IGenericPoolElement& operator=(const IGenericPoolElement&) = delete;
-    virtual ~IGenericPoolElement() = default;
+    // Leaves its pool set, however the element dies.
+    virtual ~IGenericPoolElement();
 
     // Identity number of the pool that owns the element (0: none).
     int PoolRef() const { return _poolRef; }
@@ -56,9 +58,11 @@ private:
     bool _isCommissioned = false;
     bool _usesAutoPool = false;
     Engine::Weak<GenericPooler> _pooler;
-    // The element itself, resolved to its component once: pool sets copy it on every move.
+    // The element itself, resolved to its component once, for weak copies of the pool sets.
     Engine::Weak<IGenericPoolElement> _self;
-    int _setIndex = -1; // place in the one pool set that holds it
+    // The one pool set that holds it, or null; the set keeps this up to date both ways.
+    ElementSet* _set = nullptr;
+    int _setIndex = -1; // place in that set
 };
 
 } // namespace Pooling

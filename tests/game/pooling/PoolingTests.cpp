@@ -227,6 +227,44 @@ TEST_F(PoolingTests, DestroyingAPoolerFreesItsElementsAndTheFacadeForgetsIt) {
     EXPECT_NE(PoolingExt::Pool<TestElement>(Bullet), nullptr);
 }
 
+// An element that does not say goodbye when it dies (a hand-written implementation of the
+// interface): its pool must still forget it, neither handing it out nor touching it on teardown
+// (under the sanitizers a stale entry shows).
+class SilentElement : public Engine::Component, public Pooling::IGenericPoolElement {
+public:
+    bool IsAvailable() const override { return true; }
+    void Commission() override { Owner().SetActive(true); }
+    void Decommission() override {
+        Owner().SetActive(false);
+        PoolingExt::ReturnToPool(*this);
+    }
+    Engine::GameObject& PoolObject() const override { return Owner(); }
+    Engine::Transform& PoolNode() const override { return GetTransform(); }
+};
+
+TEST_F(PoolingTests, ElementsThatDieWithoutLeavingTheirPoolAreForgottenAnyway) {
+    Engine::Data::Registry::RegisterComponent<SilentElement>("SilentElement");
+    Write("templates/Silent.json",
+          R"({"root": {"name": "Silent", "components": [{"type": "SilentElement"}]}})");
+    const Engine::Data::Template* silent = Load("templates/Silent.json");
+    auto* inUse = PoolingExt::Pool<SilentElement>(silent);
+    auto* parked = PoolingExt::Pool<SilentElement>(silent);
+    auto* kept = PoolingExt::Pool<SilentElement>(silent);
+    parked->Decommission();
+    kept->Decommission();
+    Engine::GameObject::DestroyImmediate(&inUse->Owner());
+    Engine::GameObject::DestroyImmediate(&parked->Owner());
+    EXPECT_EQ(Generic->GetTotalObjectCount(silent), 1);
+    EXPECT_EQ(PoolingExt::Pool<SilentElement>(silent), kept);
+    EXPECT_NE(PoolingExt::Pool<SilentElement>(silent), kept);
+
+    Engine::Weak<SilentElement> keptRef(kept);
+    Engine::GameObject::DestroyImmediate(&kept->Owner()); // in use this time
+    Engine::GameObject::Destroy(&Generic->Owner());
+    TestHarness::Step();
+    EXPECT_FALSE(keptRef);
+}
+
 TEST_F(PoolingTests, ElementsGoBackToThePoolerThatMadeThemEvenAfterTheFacadeMovedOn) {
     TestElement* element = PoolingExt::Pool<TestElement>(Bullet);
     Engine::GameObject* g = Engine::GameObject::Create("GenericPooler 2", Main);
