@@ -29,6 +29,14 @@ bool ElementSet::Remove(IGenericPoolElement& element) {
     return true;
 }
 
+void ElementSet::MoveTo(IGenericPoolElement& element, ElementSet& to) {
+    assert(Contains(element) && &to != this && "ElementSet::MoveTo: the element must be here");
+    RemoveAt(element._setIndex);
+    element._set = &to;
+    element._setIndex = to.Count();
+    to._items.push_back(&element);
+}
+
 void ElementSet::RemoveAt(int index) {
     const auto at = static_cast<std::size_t>(index);
     IGenericPoolElement* leaving = _items[at];

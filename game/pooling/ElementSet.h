@@ -30,6 +30,9 @@ public:
     bool Add(IGenericPoolElement& element);
     // False when it is not here.
     bool Remove(IGenericPoolElement& element);
+    // From this set to `to`, as Remove then Add would, for an element known to be here: a pool's
+    // every take and return.
+    void MoveTo(IGenericPoolElement& element, ElementSet& to);
     // The element at `index` in enumeration order.
     IGenericPoolElement* At(int index) const { return _items[static_cast<std::size_t>(index)]; }
     // A weak reference to it, for callers that keep it while elements come and go.

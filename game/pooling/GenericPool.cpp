@@ -30,10 +30,13 @@ IGenericPoolElement* GenericPool::PoolFirst() {
 }
 
 void GenericPool::PoolPeeked(IGenericPoolElement& first) {
-    const bool wasAvailable = _available.Remove(first);
+    const bool wasAvailable = _available.Contains(first);
     assert(wasAvailable && "PoolPeeked: call it right after PeekFirst found an element");
-    (void)wasAvailable;
-    _inUse.Add(first);
+    if (wasAvailable) {
+        _available.MoveTo(first, _inUse);
+    } else {
+        _inUse.Add(first);
+    }
 }
 
 void GenericPool::AddToPool(IGenericPoolElement& element) {
@@ -43,8 +46,11 @@ void GenericPool::AddToPool(IGenericPoolElement& element) {
 }
 
 void GenericPool::ReturnToPool(IGenericPoolElement& element) {
-    _inUse.Remove(element);
-    _available.Add(element);
+    if (_inUse.Contains(element)) {
+        _inUse.MoveTo(element, _available);
+    } else {
+        _available.Add(element);
+    }
     element.SetIsCommissioned(false);
 }
 
