@@ -8,12 +8,14 @@
 // The work of each codec sits in plain functions of the data module; the templates here only
 // convert, so a field type costs its users little code.
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/core/Weak.h"
 #include "engine/data/Asset.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/Node.h"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -262,16 +264,26 @@ void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src
 // Reads a nested record's fields; the field name is kept for what follows.
 bool ReadRecord(const std::vector<FieldInfo>& fields, void* object, const Node& node, LoadContext& ctx);
 
+// A record may check its values as a whole once read, as components and assets do.
+template <typename T>
+concept ChecksItself = requires(const T& t) {
+    { t.Validate() } -> std::same_as<Result<void>>;
+};
+
 template <typename T>
 requires Describable<T>
 struct FieldCodec<T> {
     static bool Read(const Node& n, T& out, LoadContext& ctx) {
         const bool ok = ReadRecord(RecordFields<T>(), &out, n, ctx);
-        // A record may check its values as a whole: `bool Validate(std::string& error) const`.
-        if constexpr (requires(const T& t, std::string& e) { t.Validate(e); }) {
-            std::string problem;
-            if (ok && !out.Validate(problem)) {
-                return ctx.Fail(problem);
+        // A Validate of any other shape would be skipped silently, so it is refused.
+        static_assert(
+            !requires { &T::Validate; } || ChecksItself<T>,
+            "a record checks itself with `Result<void> Validate() const`");
+        if constexpr (ChecksItself<T>) {
+            if (ok) {
+                if (const Result<void> checked = out.Validate(); !checked) {
+                    return ctx.Fail(checked.Error());
+                }
             }
         }
         return ok;

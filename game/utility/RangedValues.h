@@ -3,7 +3,7 @@
 // data loader matches: MinValue, MaxValue (the chosen range) and _rangeMin, _rangeMax (the bounds of
 // the authoring slider, no run-time meaning). Markers, editor helpers and gizmos that only shape the
 // authoring tools have no counterpart here.
-#include <string>
+#include "engine/core/Result.h"
 
 namespace Utility {
 
@@ -21,12 +21,11 @@ struct RangedFloat {
             .Field("_rangeMin", &RangedFloat::_rangeMin)
             .Field("_rangeMax", &RangedFloat::_rangeMax);
     }
-    bool Validate(std::string& error) const {
+    Engine::Result<void> Validate() const {
         if (MinValue > MaxValue) {
-            error = "MinValue is above MaxValue";
-            return false;
+            return Engine::Result<void>::Failure("MinValue is above MaxValue");
         }
-        return true;
+        return Engine::Result<void>::Success();
     }
 
     constexpr RangedFloat() = default;
@@ -57,12 +56,11 @@ struct RangedInt {
             .Field("_rangeMin", &RangedInt::_rangeMin)
             .Field("_rangeMax", &RangedInt::_rangeMax);
     }
-    bool Validate(std::string& error) const {
+    Engine::Result<void> Validate() const {
         if (MinValue > MaxValue) {
-            error = "MinValue is above MaxValue";
-            return false;
+            return Engine::Result<void>::Failure("MinValue is above MaxValue");
         }
-        return true;
+        return Engine::Result<void>::Success();
     }
 
     constexpr RangedInt() = default;
