@@ -61,10 +61,9 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
         Engine::World::Reset();
         Engine::Scene* scene = Engine::SceneManager::CreateScene("Bench");
         scene = nullptr;
-        Engine::SceneManager::SetSceneSource(
-            [&json](const std::string&, Engine::Scene& s, std::string& error) {
-                return Engine::Data::LoadSceneText(json, "bench.json", s, error);
-            });
+        Engine::SceneManager::SetSceneSource([&json](const std::string&, Engine::Scene& s) {
+            return Engine::Data::LoadSceneText(json, "bench.json", s);
+        });
         Engine::Scene* loaded = Engine::SceneManager::LoadScene("Level", Engine::LoadSceneMode::Single);
         benchmark::DoNotOptimize(loaded);
         benchmark::DoNotOptimize(scene);

@@ -85,8 +85,8 @@ struct Fight {
                 i % 3 == 0 ? R"(, "_overrideSet": "animation/Shield.overrides.json")" : "", bones);
         }
         const std::string text = R"({"objects": [)" + objects + "]}";
-        SceneManager::SetSceneSource([text](const std::string&, Scene& scene, std::string& error) {
-            return Data::LoadSceneText(text, "Fight.json", scene, error);
+        SceneManager::SetSceneSource([text](const std::string&, Scene& scene) {
+            return Data::LoadSceneText(text, "Fight.json", scene);
         });
         if (SceneManager::LoadScene("Fight", LoadSceneMode::Additive) == nullptr) {
             std::fprintf(stderr, "the fight scene did not load\n");

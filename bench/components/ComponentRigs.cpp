@@ -76,10 +76,10 @@ void ResetWorld() {
 
 Scene* LoadScene(const std::string& objects) {
     const std::string text = R"({"objects": [)" + objects + "]}";
-    SceneManager::SetSceneSource([text](const std::string&, Scene& scene, std::string& error) {
-        const bool loaded = Data::LoadSceneText(text, "Components.json", scene, error);
+    SceneManager::SetSceneSource([text](const std::string&, Scene& scene) {
+        Result<void> loaded = Data::LoadSceneText(text, "Components.json", scene);
         if (!loaded) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", loaded.Error().c_str());
         }
         return loaded;
     });

@@ -58,8 +58,8 @@ struct Crowd {
                 i, (i % 6) * 3, (i / 6) * 3);
         }
         const std::string text = R"({"objects": [)" + objects + "]}";
-        SceneManager::SetSceneSource([text](const std::string&, Scene& scene, std::string& error) {
-            return Data::LoadSceneText(text, "Crowd.json", scene, error);
+        SceneManager::SetSceneSource([text](const std::string&, Scene& scene) {
+            return Data::LoadSceneText(text, "Crowd.json", scene);
         });
         if (SceneManager::LoadScene("Crowd", LoadSceneMode::Additive) == nullptr) {
             std::fprintf(stderr, "the crowd scene did not load\n");

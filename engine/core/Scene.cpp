@@ -138,19 +138,19 @@ Scene* SceneManager::CreateScene(std::string name) {
     return raw;
 }
 
-Scene* SceneManager::BuildAndActivate(const std::string& name, LoadSceneMode mode, std::string& error) {
+Result<Scene*> SceneManager::BuildAndActivate(const std::string& name, LoadSceneMode mode) {
     if (!M().Source) {
-        error = "no scene source is set";
-        return nullptr;
+        return Result<Scene*>::Failure("no scene source is set");
     }
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     M().Scenes.push_back(std::move(scene));
-    if (!M().Source(name, *raw, error)) {
+    Result<void> built = M().Source(name, *raw);
+    if (!built) {
         // Never half-loaded: nothing was activated, so nothing of it ran; free it all.
         DestroySceneObjects(*raw);
         RemoveScene(raw);
-        return nullptr;
+        return Result<Scene*>::Failure(built.Error());
     }
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> others;
@@ -172,16 +172,16 @@ Scene* SceneManager::BuildAndActivate(const std::string& name, LoadSceneMode mod
     }
     raw->Activate();
     M().Loaded.Publish(SceneLoadedEvent{raw, name, mode});
-    return raw;
+    return Result<Scene*>::Success(raw);
 }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    std::string error;
-    Scene* scene = BuildAndActivate(name, mode, error);
-    if (scene == nullptr) {
-        Log::Error("SceneManager:: scene '{}' failed to load: {}", name, error);
+    const Result<Scene*> scene = BuildAndActivate(name, mode);
+    if (!scene) {
+        Log::Error("SceneManager:: scene '{}' failed to load: {}", name, scene.Error());
+        return nullptr;
     }
-    return scene;
+    return scene.Value();
 }
 
 SceneOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -222,9 +222,9 @@ void SceneManager::ProcessOperations() {
         pending.erase(pending.begin() + static_cast<long>(i));
         --count;
         if (op.Load) {
-            std::string error;
-            if (BuildAndActivate(op.Name, op.Mode, error) == nullptr) {
-                Log::Error("SceneManager:: scene '{}' failed to load: {}", op.Name, error);
+            const Result<Scene*> scene = BuildAndActivate(op.Name, op.Mode);
+            if (!scene) {
+                Log::Error("SceneManager:: scene '{}' failed to load: {}", op.Name, scene.Error());
                 M().FailedIds.push_back(op.Id);
             }
         } else if (!UnloadScene(op.Name)) {

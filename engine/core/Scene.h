@@ -3,6 +3,7 @@
 // data module's JSON loader), blocking or asynchronously, additively or replacing the others.
 // A scene that fails to load leaves no objects behind.
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/core/Stream.h"
 
 #include <functional>
@@ -60,9 +61,9 @@ struct SceneOperation {
 
 class SceneManager {
 public:
-    // Builds the named scene's objects into `scene` (not yet active). Returns false with a
-    // message naming the file, object path and field when the data is bad.
-    using SceneSource = std::function<bool(const std::string& name, Scene& scene, std::string& error)>;
+    // Builds the named scene's objects into `scene` (not yet active). Fails with a message naming
+    // the file, object path and field when the data is bad.
+    using SceneSource = std::function<Result<void>(const std::string& name, Scene& scene)>;
     static void SetSceneSource(SceneSource source);
 
     // An empty scene that is loaded at once (tests, procedural content).
@@ -93,7 +94,7 @@ public:
 
 private:
     friend struct SceneOperation;
-    static Scene* BuildAndActivate(const std::string& name, LoadSceneMode mode, std::string& error);
+    static Result<Scene*> BuildAndActivate(const std::string& name, LoadSceneMode mode);
 };
 
 template <typename T>

@@ -390,54 +390,48 @@ bool RunFixups(LoadContext& ctx) {
 
 } // namespace
 
-bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene, std::string& error) {
+Result<void> LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene) {
     Node root;
     std::string parseError;
     if (!ParseJson(text, root, parseError)) {
-        error = fileName + ": " + parseError;
-        return false;
+        return Result<void>::Failure(fileName + ": " + parseError);
     }
     LoadContext ctx;
     ctx.File = fileName;
     if (!root.IsObject() || root.Get("objects") == nullptr || root.Members.size() != 1) {
-        error = fileName + ": a scene file holds one field, \"objects\"";
-        return false;
+        return Result<void>::Failure(fileName + ": a scene file holds one field, \"objects\"");
     }
     const Node& objects = *root.Get("objects");
     ctx.Field = "objects";
     if (!ExpectKind(objects, Node::Kind::Array, ctx)) {
-        error = ctx.Error;
-        return false;
+        return Result<void>::Failure(ctx.Error);
     }
     ctx.Field.clear();
     Builder builder(scene, ctx);
     const Resolver resolver = SceneResolver(scene);
     for (const Node& o : objects.Items) {
         if (builder.Build(o, nullptr, "", resolver) == nullptr) {
-            error = ctx.Error;
-            return false;
+            return Result<void>::Failure(ctx.Error);
         }
     }
     if (!RunFixups(ctx)) {
-        error = ctx.Error;
-        return false;
+        return Result<void>::Failure(ctx.Error);
     }
     builder.ReleaseHeldRoots();
-    return true;
+    return Result<void>::Success();
 }
 
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+Result<void> LoadSceneFile(const std::string& path, Scene& scene) {
     const Result<std::string> text = AssetDatabase::ReadFile(path);
     if (!text) {
-        error = text.Error();
-        return false;
+        return Result<void>::Failure(text.Error());
     }
-    return LoadSceneText(text.Value(), path, scene, error);
+    return LoadSceneText(text.Value(), path, scene);
 }
 
 void InstallSceneSource() {
-    SceneManager::SetSceneSource([](const std::string& name, Scene& scene, std::string& error) {
-        return LoadSceneFile("scenes/" + name + ".json", scene, error);
+    SceneManager::SetSceneSource([](const std::string& name, Scene& scene) {
+        return LoadSceneFile("scenes/" + name + ".json", scene);
     });
 }
 

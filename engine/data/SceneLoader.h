@@ -12,6 +12,7 @@
 // the template's root in a template ("." is the root itself, "Body/Head" below it).
 // Nothing of a file that fails is left behind, and nothing of it ran.
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Asset.h"
 
@@ -24,9 +25,9 @@ void InstallSceneSource();
 
 // Builds a scene file's objects into `scene`. Into a scene that is already loaded, the file's roots
 // are activated once the whole file is built and checked.
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
+Result<void> LoadSceneFile(const std::string& path, Scene& scene);
 // Builds from JSON text; `fileName` names it in errors.
-bool LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene, std::string& error);
+Result<void> LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene);
 
 // Clones a template's prototype under `parent` (or as a root of `scene` / the active scene). The
 // template was checked when it loaded, so this cannot fail; it allocates only the new objects.

@@ -45,14 +45,12 @@ void EndServices() {
 Engine::Scene* LoadSceneJson(const std::string& json, const std::string& name, Engine::LoadSceneMode mode) {
     Engine::Data::InstallSceneSource();
     const std::string text = json;
-    Engine::SceneManager::SetSceneSource(
-        [text, name](const std::string& requested, Engine::Scene& scene, std::string& error) {
-            if (requested != name) {
-                error = "only '" + name + "' is known to this test";
-                return false;
-            }
-            return Engine::Data::LoadSceneText(text, name + ".json", scene, error);
-        });
+    Engine::SceneManager::SetSceneSource([text, name](const std::string& requested, Engine::Scene& scene) {
+        if (requested != name) {
+            return Engine::Result<void>::Failure("only '" + name + "' is known to this test");
+        }
+        return Engine::Data::LoadSceneText(text, name + ".json", scene);
+    });
     Engine::Scene* scene = Engine::SceneManager::LoadScene(name, mode);
     Engine::Data::InstallSceneSource();
     EXPECT_NE(scene, nullptr) << "scene '" << name << "' did not load";

@@ -414,8 +414,9 @@ TEST_F(AnimatorTest, ABadSetUpFailsTheLoadNamingFileObjectAndField) {
         TestHarness::ResetWorld();
         Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
         Scene* bad = SceneManager::CreateScene("Bad");
-        std::string error;
-        EXPECT_FALSE(Data::LoadSceneText(SceneJson({c.Setup}), "Bad.json", *bad, error));
+        const Result<void> loaded = Data::LoadSceneText(SceneJson({c.Setup}), "Bad.json", *bad);
+        EXPECT_FALSE(loaded);
+        const std::string& error = loaded.Error();
         EXPECT_NE(error.find("Bad.json: object 'A/Model': "), std::string::npos) << error;
         EXPECT_NE(error.find(c.Field), std::string::npos) << error;
         EXPECT_NE(error.find(c.Expected), std::string::npos) << error;

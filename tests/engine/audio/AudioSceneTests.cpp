@@ -170,12 +170,14 @@ TEST_F(AudioSceneTest, SceneDataSetsTheSourceUpAndBadNamesFailTheLoad) {
     for (const BadCase& bad : {BadCase{R"("_clip": "no_such_clip")", "no_such_clip"},
                                BadCase{R"("_clip": "../secrets")", "not a clip name"},
                                BadCase{R"("_outputAudioMixerGroup": "Voices")", "Voices"}}) {
-        std::string error;
         Scene scene("Bad");
-        const bool ok = Data::LoadSceneText(std::string(R"({"objects": [{"name": "X", "components": [{"type":
-            "AudioSource", )") + bad.Field + "}]}]}",
-                                            "bad.json", scene, error);
-        EXPECT_FALSE(ok) << bad.Field;
+        const Result<void> loaded =
+            Data::LoadSceneText(std::string(R"({"objects": [{"name": "X", "components": [{"type":
+            "AudioSource", )") + bad.Field +
+                                    "}]}]}",
+                                "bad.json", scene);
+        EXPECT_FALSE(loaded) << bad.Field;
+        const std::string& error = loaded.Error();
         EXPECT_NE(error.find(bad.Expect), std::string::npos) << error;
         EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     }

@@ -88,10 +88,9 @@ protected:
     // Loads a scene of the given objects; the error when it fails.
     std::string LoadObjects(const std::string& objects) {
         Scene* scene = SceneManager::CreateScene("Test");
-        std::string error;
-        loaded =
-            LoadSceneText(R"({"objects": [)" + objects + "]}", "Test.json", *scene, error) ? scene : nullptr;
-        return error;
+        const Result<void> result = LoadSceneText(R"({"objects": [)" + objects + "]}", "Test.json", *scene);
+        loaded = result ? scene : nullptr;
+        return result.Error();
     }
     Testing::TempAssetRoot assets{"sh_asset_kinds"};
     Scene* loaded = nullptr;

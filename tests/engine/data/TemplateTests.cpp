@@ -165,9 +165,10 @@ TEST_F(TemplateTest, SceneInstancesApplyOverridesToTheirCloneOnly) {
     Write("scenes/Bad.json", R"({"objects": [{"template": "templates/Unit.json", "name": "A",
        "overrides": [{"path": "Arm", "type": "Part", "_hp": -3}]}]})");
     const int before = Object::LiveCount();
-    std::string error;
     Scene bad("Bad");
-    EXPECT_FALSE(LoadSceneFile("scenes/Bad.json", bad, error));
+    const Result<void> loaded = LoadSceneFile("scenes/Bad.json", bad);
+    EXPECT_FALSE(loaded);
+    const std::string& error = loaded.Error();
     EXPECT_NE(error.find("scenes/Bad.json: object 'A/Arm': field 'Part': hit points can't be negative"),
               std::string::npos)
         << error;

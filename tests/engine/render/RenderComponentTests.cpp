@@ -119,10 +119,11 @@ TEST_F(RenderComponents, ACharactersBoundsAreTheUnionOfItsDrawnParts) {
 TEST_F(RenderComponents, ABadMeshAssetFailsTheLoadNamingItsFileAndList) {
     Write("meshes/broken.json", R"({"type": "Mesh", "_positions": [0,0,0, 1,0,0], "_indices": [0,1,7]})");
     Scene* scene = SceneManager::CreateScene("Bad");
-    std::string error;
-    EXPECT_FALSE(Data::LoadSceneText(R"({"objects": [
+    const Result<void> loaded = Data::LoadSceneText(R"({"objects": [
         {"name": "Broken", "components": [{"type": "MeshRenderer", "_meshAsset": "meshes/broken.json"}]}]})",
-                                     "Bad.json", *scene, error));
+                                                    "Bad.json", *scene);
+    EXPECT_FALSE(loaded);
+    const std::string& error = loaded.Error();
     EXPECT_NE(
         error.find("Bad.json: object 'Broken': field 'MeshRenderer._meshAsset': asset 'meshes/broken.json' "
                    "can't be loaded: meshes/broken.json: indices[2]: vertex 7 does not exist"),
@@ -384,8 +385,9 @@ TEST_F(RenderComponents, ParticleStartValuesRejectAnUpsideDownRange) {
     Write("scenes/bad_particles.json", R"({"objects": [{"name": "Bad", "components": [
         {"type": "ParticleSystem", "_startSpeed": [3, 1]}]}]})");
     Engine::Scene& scene = *SceneManager::CreateScene("bad_particles");
-    std::string error;
-    EXPECT_FALSE(Data::LoadSceneFile("scenes/bad_particles.json", scene, error));
+    const Result<void> loaded = Data::LoadSceneFile("scenes/bad_particles.json", scene);
+    EXPECT_FALSE(loaded);
+    const std::string& error = loaded.Error();
     EXPECT_NE(error.find("_startSpeed"), std::string::npos) << error;
 }
 

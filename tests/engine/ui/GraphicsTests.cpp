@@ -188,10 +188,10 @@ protected:
     // The error, or "" with `loaded` set.
     std::string Load(const std::string& components) {
         Engine::Scene* scene = Engine::SceneManager::CreateScene("Ui");
-        std::string error;
         const std::string text = R"({"objects": [{"name": "Label", "components": [)" + components + "]}]}";
-        loaded = Engine::Data::LoadSceneText(text, "Ui.json", *scene, error) ? scene : nullptr;
-        return error;
+        const Engine::Result<void> result = Engine::Data::LoadSceneText(text, "Ui.json", *scene);
+        loaded = result ? scene : nullptr;
+        return result.Error();
     }
     std::filesystem::path root;
     Engine::Scene* loaded = nullptr;
