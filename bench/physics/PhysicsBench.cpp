@@ -47,8 +47,12 @@ void BM_BusyFixedStep(benchmark::State& state) {
             static_cast<Physics::UserId>(i + 1));
     }
 
-    Navigation::BakeResult baked = Navigation::NavMesh::Bake(level.Input(), {});
-    Navigation::Crowd crowd(*baked.Mesh, 64);
+    Result<Navigation::BakedMesh> baked = Navigation::NavMesh::Bake(level.Input(), {});
+    if (!baked) {
+        state.SkipWithError(baked.Error().c_str());
+        return;
+    }
+    Navigation::Crowd crowd(*baked.Value().Mesh, 64);
     Demos::Walkers walkers = Demos::StartWalkers(crowd, 30, 60.0f);
 
     std::array<Physics::RaycastHit, 16> rayHits{};
@@ -98,8 +102,8 @@ void BM_NavMeshBakeLevel(benchmark::State& state) {
     const Demos::TriangleSoup level = Demos::BuildNavigationLevel(def);
     int polygons = 0;
     for (auto _ : state) {
-        Navigation::BakeResult baked = Navigation::NavMesh::Bake(level.Input(), {});
-        polygons = baked.Mesh ? baked.Mesh->PolygonCount() : 0;
+        const Result<Navigation::BakedMesh> baked = Navigation::NavMesh::Bake(level.Input(), {});
+        polygons = baked ? baked.Value().Mesh->PolygonCount() : 0;
     }
     state.counters["polygons"] = polygons;
     state.counters["triangles"] = static_cast<double>(level.Indices.size() / 3);

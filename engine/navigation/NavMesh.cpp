@@ -95,13 +95,12 @@ std::uint64_t BakeInputHash(const BakeInput& input, const BakeSettings& s) {
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
-BakeResult NavMesh::Bake(const BakeInput& input, const BakeSettings& s) {
+Engine::Result<BakedMesh> NavMesh::Bake(const BakeInput& input, const BakeSettings& s) {
     const auto start = std::chrono::steady_clock::now();
-    BakeResult result;
-    auto fail = [&](std::string message) {
-        result.Error = "Navigation bake failed: " + std::move(message);
-        Log::Error(result.Error);
-        return std::move(result);
+    auto fail = [](std::string message) {
+        std::string error = "Navigation bake failed: " + std::move(message);
+        Log::Error(error);
+        return Engine::Result<BakedMesh>::Failure(std::move(error));
     };
     if (input.Indices.empty() || input.Indices.size() % 3 != 0) {
         return fail("the input needs three indices per triangle");
@@ -218,13 +217,14 @@ BakeResult NavMesh::Bake(const BakeInput& input, const BakeSettings& s) {
     }
     impl->Settings = s;
     impl->InputHash = BakeInputHash(input, s);
-    result.Mesh.reset(new NavMesh(std::move(impl)));
-    result.Milliseconds =
+    BakedMesh baked;
+    baked.Mesh.reset(new NavMesh(std::move(impl)));
+    baked.Milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return result;
+    return Engine::Result<BakedMesh>::Success(std::move(baked));
 }
 
-bool NavMesh::Save(const std::string& path) const {
+Engine::Result<void> NavMesh::Save(const std::string& path) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::uint64_t size = _impl->TileData.size();
     const std::uint64_t dataHash = HashBytes(_impl->TileData);
@@ -238,18 +238,16 @@ bool NavMesh::Save(const std::string& path) const {
     out.write(reinterpret_cast<const char*>(_impl->TileData.data()), static_cast<std::streamsize>(size));
     out.close();
     if (!out) {
-        Log::Error("Navigation mesh not saved: can't write {}", path);
-        return false;
+        return Engine::Result<void>::Failure("Navigation mesh not saved: can't write " + path);
     }
-    return true;
+    return Engine::Result<void>::Success();
 }
 
-LoadResult NavMesh::Load(const std::string& path) {
-    LoadResult result;
+Engine::Result<std::unique_ptr<NavMesh>> NavMesh::Load(const std::string& path) {
+    using R = Engine::Result<std::unique_ptr<NavMesh>>;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        result.Error = "no navigation mesh file at " + path;
-        return result;
+        return R::Failure("no navigation mesh file at " + path);
     }
     char magic[4] = {};
     std::uint32_t version = 0;
@@ -264,55 +262,50 @@ LoadResult NavMesh::Load(const std::string& path) {
     in.read(reinterpret_cast<char*>(&dataHash), sizeof dataHash);
     in.read(reinterpret_cast<char*>(&size), sizeof size);
     if (!in || std::memcmp(magic, FileMagic, sizeof magic) != 0 || version != FileVersion) {
-        result.Error = path + " is not a navigation mesh file of this version";
-        return result;
+        return R::Failure(path + " is not a navigation mesh file of this version");
     }
     if (size == 0 || size > MaxTileBytes) {
-        result.Error = path + " holds an implausible navigation data size";
-        return result;
+        return R::Failure(path + " holds an implausible navigation data size");
     }
     std::vector<unsigned char> tile(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(tile.data()), static_cast<std::streamsize>(size));
     // Detour trusts its tile data blindly, so a damaged file must be caught before it gets there.
     if (!in || HashBytes(tile) != dataHash) {
-        result.Error = path + " is truncated or damaged";
-        return result;
+        return R::Failure(path + " is truncated or damaged");
     }
     std::string error;
     auto impl = FromTile(std::move(tile), error);
     if (!impl) {
-        result.Error = path + ": " + error;
-        return result;
+        return R::Failure(path + ": " + error);
     }
     impl->Settings = settings;
     impl->InputHash = inputHash;
-    result.Mesh.reset(new NavMesh(std::move(impl)));
-    return result;
+    return R::Success(std::unique_ptr<NavMesh>(new NavMesh(std::move(impl))));
 }
 
-LoadResult NavMesh::LoadOrBake(const std::string& path, const BakeInput& input,
-                               const BakeSettings& settings) {
+Engine::Result<LoadedMesh> NavMesh::LoadOrBake(const std::string& path, const BakeInput& input,
+                                               const BakeSettings& settings) {
+    using R = Engine::Result<LoadedMesh>;
     const std::uint64_t hash = BakeInputHash(input, settings);
-    LoadResult loaded = Load(path);
-    if (loaded.Mesh && loaded.Mesh->InputHash() == hash) {
-        return loaded;
+    Engine::Result<std::unique_ptr<NavMesh>> loaded = Load(path);
+    if (loaded && loaded.Value()->InputHash() == hash) {
+        return R::Success(LoadedMesh{std::move(loaded.Value()), false, 0.0});
     }
-    if (loaded.Mesh) {
+    if (loaded) {
         Log::Info("Navigation mesh {} is stale; rebaking", path);
     } else {
-        Log::Info("Navigation mesh not loaded ({}); baking", loaded.Error);
+        Log::Info("Navigation mesh not loaded ({}); baking", loaded.Error());
     }
-    BakeResult baked = Bake(input, settings);
-    LoadResult result;
-    result.Rebaked = true;
-    result.BakeMilliseconds = baked.Milliseconds;
-    result.Error = std::move(baked.Error);
-    result.Mesh = std::move(baked.Mesh);
-    if (result.Mesh) {
-        Log::Info("Navigation mesh baked in {:.1f} ms", result.BakeMilliseconds);
-        result.Mesh->Save(path);
+    Engine::Result<BakedMesh> baked = Bake(input, settings);
+    if (!baked) {
+        return R::Failure(baked.Error());
     }
-    return result;
+    LoadedMesh result{std::move(baked.Value().Mesh), true, baked.Value().Milliseconds};
+    Log::Info("Navigation mesh baked in {:.1f} ms", result.BakeMilliseconds);
+    if (const Engine::Result<void> saved = result.Mesh->Save(path); !saved) {
+        Log::Error(saved.Error());
+    }
+    return R::Success(std::move(result));
 }
 
 std::uint64_t NavMesh::InputHash() const {

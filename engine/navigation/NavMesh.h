@@ -1,6 +1,8 @@
 #pragma once
 // A navigation mesh baked with Recast from a triangle soup, or loaded from a file written by Save.
 // The file carries a hash of the bake input, so a caller can tell a stale file from a current one.
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -36,15 +38,13 @@ std::uint64_t BakeInputHash(const BakeInput& input, const BakeSettings& settings
 
 class NavMesh;
 
-struct BakeResult {
-    std::unique_ptr<NavMesh> Mesh; // null on failure
-    std::string Error;             // what went wrong, empty on success
+struct BakedMesh {
+    std::unique_ptr<NavMesh> Mesh; // never null
     double Milliseconds = 0.0;
 };
 
-struct LoadResult {
-    std::unique_ptr<NavMesh> Mesh;
-    std::string Error;
+struct LoadedMesh {
+    std::unique_ptr<NavMesh> Mesh; // never null
     // Set when the mesh was baked because the file was missing, stale or unreadable.
     bool Rebaked = false;
     double BakeMilliseconds = 0.0;
@@ -56,15 +56,16 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    static BakeResult Bake(const BakeInput& input, const BakeSettings& settings);
+    static Engine::Result<BakedMesh> Bake(const BakeInput& input, const BakeSettings& settings);
     // Reads a mesh written by Save. Fails (with a message) on a missing, corrupt or foreign file.
-    static LoadResult Load(const std::string& path);
-    // Loads the file when its input hash matches this input; otherwise bakes and rewrites the file.
-    static LoadResult LoadOrBake(const std::string& path, const BakeInput& input,
-                                 const BakeSettings& settings);
+    static Engine::Result<std::unique_ptr<NavMesh>> Load(const std::string& path);
+    // Loads the file when its input hash matches this input; otherwise bakes and rewrites the file
+    // (a file that can't be written is logged: the baked mesh is still good).
+    static Engine::Result<LoadedMesh> LoadOrBake(const std::string& path, const BakeInput& input,
+                                                 const BakeSettings& settings);
 
-    // Writes the mesh and its input hash; false (with a logged error) when the file can't be written.
-    bool Save(const std::string& path) const;
+    // Writes the mesh and its input hash.
+    Engine::Result<void> Save(const std::string& path) const;
 
     std::uint64_t InputHash() const;
     const BakeSettings& Settings() const;

@@ -58,18 +58,24 @@ bool NavMeshSurface::Bake() {
     double milliseconds = 0.0;
     _fromCache = false;
     if (path.empty()) {
-        BakeResult baked = NavMesh::Bake(input, settings);
-        mesh = std::move(baked.Mesh);
-        error = std::move(baked.Error);
-        milliseconds = baked.Milliseconds;
+        Engine::Result<BakedMesh> baked = NavMesh::Bake(input, settings);
+        if (baked) {
+            mesh = std::move(baked.Value().Mesh);
+            milliseconds = baked.Value().Milliseconds;
+        } else {
+            error = baked.Error();
+        }
     } else {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        LoadResult loaded = NavMesh::LoadOrBake(path, input, settings);
-        mesh = std::move(loaded.Mesh);
-        error = std::move(loaded.Error);
-        milliseconds = loaded.BakeMilliseconds;
-        _fromCache = mesh != nullptr && !loaded.Rebaked;
+        Engine::Result<LoadedMesh> loaded = NavMesh::LoadOrBake(path, input, settings);
+        if (loaded) {
+            mesh = std::move(loaded.Value().Mesh);
+            milliseconds = loaded.Value().BakeMilliseconds;
+            _fromCache = !loaded.Value().Rebaked;
+        } else {
+            error = loaded.Error();
+        }
     }
     if (mesh == nullptr) {
         Log::Error("{} ({}): navigation mesh of '{}' not baked: {}", TypeName(), Name(), sceneName, error);

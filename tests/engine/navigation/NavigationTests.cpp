@@ -23,10 +23,10 @@ class NavigationTest : public testing::Test {
 protected:
     void SetUp() override {
         _soup = WalledFloor();
-        BakeResult baked = NavMesh::Bake(_soup.Input(), {});
-        ASSERT_TRUE(baked.Mesh) << baked.Error;
-        EXPECT_GT(baked.Milliseconds, 0.0);
-        Mesh = std::move(baked.Mesh);
+        Engine::Result<BakedMesh> baked = NavMesh::Bake(_soup.Input(), {});
+        ASSERT_TRUE(baked) << baked.Error();
+        EXPECT_GT(baked.Value().Milliseconds, 0.0);
+        Mesh = std::move(baked.Value().Mesh);
         Agents = std::make_unique<Crowd>(*Mesh, 8);
     }
 
@@ -163,63 +163,71 @@ TEST(NavMeshFile, SavedMeshLoadsBackAndStaleOrDamagedFilesAreRebaked) {
     std::filesystem::remove(path);
     const Demos::TriangleSoup soup = WalledFloor();
 
-    LoadResult first = NavMesh::LoadOrBake(path, soup.Input(), {});
-    ASSERT_TRUE(first.Mesh) << first.Error;
-    EXPECT_TRUE(first.Rebaked);
-    EXPECT_GT(first.BakeMilliseconds, 0.0);
+    Engine::Result<LoadedMesh> first = NavMesh::LoadOrBake(path, soup.Input(), {});
+    ASSERT_TRUE(first) << first.Error();
+    EXPECT_TRUE(first.Value().Rebaked);
+    EXPECT_GT(first.Value().BakeMilliseconds, 0.0);
 
-    LoadResult second = NavMesh::LoadOrBake(path, soup.Input(), {});
-    ASSERT_TRUE(second.Mesh);
-    EXPECT_FALSE(second.Rebaked);
-    EXPECT_EQ(second.Mesh->PolygonCount(), first.Mesh->PolygonCount());
-    EXPECT_EQ(second.Mesh->InputHash(), BakeInputHash(soup.Input(), {}));
+    Engine::Result<LoadedMesh> second = NavMesh::LoadOrBake(path, soup.Input(), {});
+    ASSERT_TRUE(second) << second.Error();
+    const NavMesh& cached = *second.Value().Mesh;
+    EXPECT_FALSE(second.Value().Rebaked);
+    EXPECT_EQ(cached.PolygonCount(), first.Value().Mesh->PolygonCount());
+    EXPECT_EQ(cached.InputHash(), BakeInputHash(soup.Input(), {}));
     glm::vec3 onMesh;
-    EXPECT_TRUE(second.Mesh->NearestPoint({3, 0.5f, 3}, {1, 2, 1}, onMesh));
+    EXPECT_TRUE(cached.NearestPoint({3, 0.5f, 3}, {1, 2, 1}, onMesh));
     EXPECT_NEAR(onMesh.y, 0.0f, 0.2f);
+    const Engine::Result<void> unwritable = cached.Save(dir.string());
+    EXPECT_FALSE(unwritable);
+    EXPECT_EQ(unwritable.Error(), "Navigation mesh not saved: can't write " + dir.string());
 
+    auto rebakes = [&](const Demos::TriangleSoup& input, const BakeSettings& settings) {
+        const Engine::Result<LoadedMesh> loaded = NavMesh::LoadOrBake(path, input.Input(), settings);
+        EXPECT_TRUE(loaded) << loaded.Error();
+        return loaded && loaded.Value().Rebaked;
+    };
     BakeSettings wider;
     wider.AgentRadius = 0.8f;
-    EXPECT_TRUE(NavMesh::LoadOrBake(path, soup.Input(), wider).Rebaked) << "settings are part of the input";
+    EXPECT_TRUE(rebakes(soup, wider)) << "settings are part of the input";
     Demos::TriangleSoup moved = soup;
     moved.Vertices.back().x += 0.5f;
-    EXPECT_TRUE(NavMesh::LoadOrBake(path, moved.Input(), wider).Rebaked);
-    EXPECT_FALSE(NavMesh::LoadOrBake(path, moved.Input(), wider).Rebaked);
+    EXPECT_TRUE(rebakes(moved, wider));
+    EXPECT_FALSE(rebakes(moved, wider));
 
     {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(200);
         file.put('\x5a');
     }
-    LoadResult damaged = NavMesh::Load(path);
-    EXPECT_FALSE(damaged.Mesh);
-    EXPECT_NE(damaged.Error.find("damaged"), std::string::npos) << damaged.Error;
+    const Engine::Result<std::unique_ptr<NavMesh>> damaged = NavMesh::Load(path);
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(damaged.Error(), path + " is truncated or damaged");
     std::filesystem::resize_file(path, 50);
-    EXPECT_FALSE(NavMesh::Load(path).Mesh);
-    LoadResult rebaked = NavMesh::LoadOrBake(path, moved.Input(), wider);
-    EXPECT_TRUE(rebaked.Mesh);
-    EXPECT_TRUE(rebaked.Rebaked);
-    EXPECT_FALSE(NavMesh::Load((dir / "missing.navmesh").string()).Mesh);
+    EXPECT_EQ(NavMesh::Load(path).Error(), path + " is not a navigation mesh file of this version");
+    EXPECT_TRUE(rebakes(moved, wider));
+    const std::string missing = (dir / "missing.navmesh").string();
+    EXPECT_EQ(NavMesh::Load(missing).Error(), "no navigation mesh file at " + missing);
     std::filesystem::remove_all(dir);
 }
 
 TEST(NavMeshBake, BadInputFailsWithAMessage) {
     const std::vector<glm::vec3> vertices{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     const std::vector<std::uint32_t> outOfRange{0, 1, 3};
-    BakeResult bad = NavMesh::Bake({vertices, outOfRange}, {});
-    EXPECT_FALSE(bad.Mesh);
-    EXPECT_NE(bad.Error.find("index"), std::string::npos);
+    const Engine::Result<BakedMesh> bad = NavMesh::Bake({vertices, outOfRange}, {});
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.Error().find("index"), std::string::npos) << bad.Error();
     // A wall alone has no floor to walk on.
     const std::vector<glm::vec3> wall{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}};
     const std::vector<std::uint32_t> wallTriangle{0, 1, 2};
-    EXPECT_FALSE(NavMesh::Bake({wall, wallTriangle}, {}).Mesh);
+    EXPECT_FALSE(NavMesh::Bake({wall, wallTriangle}, {}));
     EXPECT_EQ(TestLog::TakeErrors().size(), 2u);
 }
 
 TEST(NavigationDemo, WalkersCrossTheLevel) {
     const Demos::TriangleSoup level = Demos::BuildNavigationLevel({});
-    BakeResult baked = NavMesh::Bake(level.Input(), {});
-    ASSERT_TRUE(baked.Mesh) << baked.Error;
-    Crowd crowd(*baked.Mesh, 32);
+    Engine::Result<BakedMesh> baked = NavMesh::Bake(level.Input(), {});
+    ASSERT_TRUE(baked) << baked.Error();
+    Crowd crowd(*baked.Value().Mesh, 32);
     Demos::Walkers walkers = Demos::StartWalkers(crowd, 10, 60.0f);
     for (int i = 0; i < 1500; ++i) {
         crowd.Update(0.02f);
