@@ -1,9 +1,9 @@
 // 30 enemies animated from the shipped assets: the time column is one frame of all 30; the counter
 // gives heap allocations per frame.
 #include "bench/AllocationCounter.h"
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimatorRuntime.h"
 #include "engine/animation/AssetLoader.h"
+#include "engine/animation/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 

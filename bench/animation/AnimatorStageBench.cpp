@@ -3,10 +3,10 @@
 // allocations per frame.
 #include "bench/AllocationCounter.h"
 #include "engine/animation/AnimationEventReceiver.h"
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
+#include "engine/animation/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"

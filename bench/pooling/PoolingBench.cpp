@@ -12,7 +12,7 @@
 #include "game/pooling/GenericPoolElement.h"
 #include "game/pooling/GenericPooler.h"
 #include "game/pooling/PoolingExt.h"
-#include "game/pooling/PoolingTypes.h"
+#include "game/pooling/Registration.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

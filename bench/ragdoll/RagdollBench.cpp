@@ -3,21 +3,21 @@
 // (muscles, physics step, animation stage, ragdoll poses); the counters give heap allocations per
 // frame and how many were off balance on average.
 #include "bench/AllocationCounter.h"
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollController.h"
-#include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
+#include "engine/animation/ragdoll/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Registration.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/Registration.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

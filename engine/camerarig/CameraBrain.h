@@ -66,7 +66,4 @@ private:
     Stream<VirtualCamera*> _activeCameraChanged;
 };
 
-// Registers VirtualCamera, TargetGroup and CameraBrain with the data registry.
-void RegisterTypes();
-
 } // namespace Engine::CameraRig

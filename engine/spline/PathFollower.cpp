@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,11 +106,6 @@ void PathFollower::Turn(SplinePath& path, float dt) {
     }
     const float t = 1.f - std::exp(-dt / _orientationSmoothing);
     GetTransform().SetRotation(glm::normalize(glm::slerp(GetTransform().Rotation(), target, t)));
-}
-
-void RegisterTypes() {
-    Data::Registry::RegisterComponent<SplinePath>("SplinePath");
-    Data::Registry::RegisterComponent<PathFollower>("PathFollower");
 }
 
 } // namespace Engine::Spline

@@ -68,7 +68,4 @@ private:
     Stream<GameObject*> _controlPointPassed;
 };
 
-// Registers SplinePath and PathFollower with the data registry, so scenes can place them.
-void RegisterTypes();
-
 } // namespace Engine::Spline

@@ -1,21 +1,7 @@
 #include "engine/tween/TweenAnimation.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/Registry.h"
-#include "engine/tween/EaseData.h"
 #include "engine/tween/Tween.h"
-
-#include <array>
-
-template <>
-struct Engine::Data::EnumNames<Engine::Tween::TweenAnimationType> {
-    static constexpr std::array<std::string_view, 5> Names{"Move", "LocalMove", "Scale", "Rotate",
-                                                           "LocalRotate"};
-};
-template <>
-struct Engine::Data::EnumNames<Engine::Tween::LoopType> {
-    static constexpr std::array<std::string_view, 2> Names{"Restart", "Yoyo"};
-};
 
 namespace Engine::Tween {
 
@@ -64,10 +50,6 @@ void TweenAnimation::Pause() {
 
 void TweenAnimation::OnDestroy() {
     _handle.Kill();
-}
-
-void RegisterTypes() {
-    Engine::Data::Registry::RegisterComponent<TweenAnimation>("TweenAnimation");
 }
 
 } // namespace Engine::Tween

@@ -52,7 +52,4 @@ private:
     TweenHandle _handle;
 };
 
-// Registers TweenAnimation with the data registry.
-void RegisterTypes();
-
 } // namespace Engine::Tween

@@ -1,9 +1,9 @@
 // The "Animator" scene component and the animation stage, on the shipped rigs and clips.
 #include "engine/animation/AnimationEventReceiver.h"
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
+#include "engine/animation/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"

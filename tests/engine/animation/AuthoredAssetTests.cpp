@@ -1,9 +1,9 @@
 // The shipped rigs, clips and controllers: they load, bind to their rigs, and behave as the game's
 // components expect of them.
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimatorRuntime.h"
 #include "engine/animation/AssetLoader.h"
 #include "engine/animation/PoseSampler.h"
+#include "engine/animation/Registration.h"
 #include "engine/data/AssetDatabase.h"
 #include "tests/support/TestLog.h"
 

@@ -1,5 +1,5 @@
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AssetLoader.h"
+#include "engine/animation/Registration.h"
 #include "engine/data/AssetDatabase.h"
 #include "tests/support/TestLog.h"
 

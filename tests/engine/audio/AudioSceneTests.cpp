@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioTypes.h"
+#include "engine/audio/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,10 +1,11 @@
 #include "engine/camerarig/CameraBrain.h"
+#include "engine/camerarig/Registration.h"
 #include "engine/camerarig/TargetGroup.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/Registration.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>

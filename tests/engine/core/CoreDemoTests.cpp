@@ -2,8 +2,8 @@
 #include "app/demos/CoreDemo.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/RegisterTypes.h"
+#include "engine/render/Registration.h"
+#include "engine/ui/Registration.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 

@@ -3,10 +3,10 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/navigation/NavigationRegistration.h"
 #include "engine/navigation/NavigationScene.h"
-#include "engine/physics/PhysicsRegistration.h"
+#include "engine/navigation/Registration.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Registration.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 

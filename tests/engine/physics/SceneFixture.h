@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Registration.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/Harness.h"
 

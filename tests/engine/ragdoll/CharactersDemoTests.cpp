@@ -1,18 +1,18 @@
 // demo_characters: idling and running characters that a hitter strikes, and one that dies.
 #include "app/demos/CharactersDemo.h"
-#include "engine/animation/AnimationRegistration.h"
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollController.h"
-#include "engine/animation/ragdoll/RagdollRegistration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
+#include "engine/animation/ragdoll/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/RegisterTypes.h"
+#include "engine/physics/Registration.h"
+#include "engine/render/Registration.h"
+#include "engine/ui/Registration.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/spline/PathFollower.h"
+#include "engine/spline/Registration.h"
 #include "engine/spline/SplinePath.h"
 #include "tests/support/Harness.h"
 

@@ -2,16 +2,16 @@
 // A main scene with an auto pooler handing out the game's sound-object template, and sound events
 // written to a temporary asset root over tone clips made in memory.
 #include "engine/audio/AudioScene.h"
-#include "engine/audio/AudioTypes.h"
+#include "engine/audio/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
 #include "game/audio/AudioObject.h"
-#include "game/audio/AudioTypes.h"
+#include "game/audio/Registration.h"
 #include "game/audio/SimpleAudioEvent.h"
 #include "game/pooling/AutoPooler.h"
 #include "game/pooling/PoolingExt.h"
-#include "game/pooling/PoolingTypes.h"
+#include "game/pooling/Registration.h"
 #include "tests/support/GameHarness.h"
 
 #include <cmath>

@@ -2,14 +2,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/Registration.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/RenderTypes.h"
-#include "game/fx/FxTypes.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
+#include "game/fx/Registration.h"
 #include "game/pooling/GenericPooler.h"
 #include "game/pooling/PoolingExt.h"
-#include "game/pooling/PoolingTypes.h"
+#include "game/pooling/Registration.h"
 #include "tests/support/GameHarness.h"
 
 #include <filesystem>

@@ -1,10 +1,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Registration.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
-#include "engine/ui/RegisterTypes.h"
+#include "engine/ui/Registration.h"
 #include "game/ui/PauseTweenersOnState.h"
-#include "game/ui/UiRegistration.h"
+#include "game/ui/Registration.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

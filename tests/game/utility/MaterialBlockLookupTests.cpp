@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Registration.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/RenderTypes.h"
 #include "game/utility/MaterialBlockLookup.h"
 #include "tests/support/Harness.h"
 

@@ -1,7 +1,7 @@
 // Hits found by real physics queries lead to the game component behind the collider.
 #include "engine/data/Registry.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Registration.h"
 #include "game/utility/PhysicsExt.h"
 #include "game/utility/ReferencingUtility.h"
 #include "tests/support/Harness.h"

@@ -1,4 +1,4 @@
-#include "game/ui/UiRegistration.h"
+#include "game/ui/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "game/ui/ABCanvasFader.h"

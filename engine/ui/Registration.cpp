@@ -1,4 +1,4 @@
-#include "engine/ui/RegisterTypes.h"
+#include "engine/ui/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "engine/ui/Button.h"

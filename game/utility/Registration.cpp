@@ -1,4 +1,4 @@
-#include "game/utility/UtilityTypes.h"
+#include "game/utility/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "game/utility/DebugComponents.h"

@@ -1,4 +1,4 @@
-#include "engine/animation/ragdoll/RagdollRegistration.h"
+#include "engine/animation/ragdoll/Registration.h"
 
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollMuscle.h"

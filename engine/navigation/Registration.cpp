@@ -1,4 +1,4 @@
-#include "engine/navigation/NavigationRegistration.h"
+#include "engine/navigation/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "engine/navigation/NavMeshAgent.h"

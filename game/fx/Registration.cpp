@@ -1,4 +1,4 @@
-#include "game/fx/FxTypes.h"
+#include "game/fx/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "game/fx/ParticleFX.h"

@@ -1,10 +1,11 @@
-#include "engine/render/RenderTypes.h"
+#include "engine/render/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderEnumNames.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 

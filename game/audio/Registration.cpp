@@ -1,4 +1,4 @@
-#include "game/audio/AudioTypes.h"
+#include "game/audio/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "game/audio/AudioObject.h"

@@ -1,4 +1,4 @@
-#include "game/pooling/PoolingTypes.h"
+#include "game/pooling/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "game/pooling/AutoPooler.h"

@@ -1,4 +1,4 @@
-#include "engine/animation/AnimationRegistration.h"
+#include "engine/animation/Registration.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"

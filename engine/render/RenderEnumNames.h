@@ -1,8 +1,5 @@
 #pragma once
-// Registers the render components and assets with the data registry:
-//   components "MeshRenderer", "LineRenderer", "ParticleSystem", "Camera", "RenderSettings";
-//   assets "Material" and "Mesh".
-// Also gives the data names of the render enums.
+// The data names of the render enums, for the codecs that read render fields.
 #include "engine/data/EnumNames.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshAsset.h"
@@ -35,9 +32,3 @@ struct EnumNames<Render::SimulationSpace> {
 };
 
 } // namespace Engine::Data
-
-namespace Engine::Render {
-
-void RegisterTypes();
-
-} // namespace Engine::Render

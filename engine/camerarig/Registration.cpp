@@ -1,3 +1,5 @@
+#include "engine/camerarig/Registration.h"
+
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/TargetGroup.h"
 #include "engine/camerarig/VirtualCamera.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/Registration.h"
 
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"

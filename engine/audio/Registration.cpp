@@ -1,4 +1,4 @@
-#include "engine/audio/AudioTypes.h"
+#include "engine/audio/Registration.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

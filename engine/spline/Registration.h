@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine::Spline {
+
+// Registers SplinePath and PathFollower with the data registry, so scenes can place them.
+void RegisterTypes();
+
+} // namespace Engine::Spline
