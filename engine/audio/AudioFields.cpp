@@ -10,7 +10,11 @@ ClipHandle ClipRef::Get() const {
     }
     const std::uint32_t generation = AudioScene::Generation();
     if (_generation != generation || !AudioScene::System().IsValid(_handle)) {
-        _handle = AudioScene::Clip(_name);
+        const Result<ClipHandle> clip = AudioScene::Clip(_name);
+        if (!clip) {
+            Log::Error("AudioScene: {}", clip.Error());
+        }
+        _handle = clip ? clip.Value() : ClipHandle{};
         _generation = generation;
     }
     return _handle;
@@ -32,9 +36,10 @@ bool FieldCodec<Engine::Audio::ClipRef>::Read(const Node& n, Engine::Audio::Clip
     if (!ExpectKind(n, Node::Kind::String, ctx)) {
         return false;
     }
-    std::string error;
-    if (!n.String.empty() && Engine::Audio::AudioScene::Clip(n.String, &error).IsNone()) {
-        return ctx.Fail(error);
+    if (!n.String.empty()) {
+        if (const Result<Engine::Audio::ClipHandle> clip = Engine::Audio::AudioScene::Clip(n.String); !clip) {
+            return ctx.Fail(clip.Error());
+        }
     }
     out = Engine::Audio::ClipRef(n.String);
     return true;

@@ -117,30 +117,20 @@ const std::string& AudioScene::SoundsFolder() {
     return S().SoundsFolder;
 }
 
-ClipHandle AudioScene::Clip(const std::string& name, std::string* error) {
+Result<ClipHandle> AudioScene::Clip(const std::string& name) {
     AudioSystem& system = System();
     const ClipHandle found = system.FindClip(name);
     if (!found.IsNone()) {
-        return found;
+        return Result<ClipHandle>::Success(found);
     }
-    std::string message;
     if (!IsPlainName(name)) {
-        message = "'" + name + "' is not a clip name (letters, digits, '_' and '-' only)";
-    } else if (S().SoundsFolder.empty()) {
-        message = "no clip '" + name + "' loaded and no sound folder set";
-    } else {
-        const Result<ClipHandle> loaded = system.LoadClip(name, S().SoundsFolder + "/" + name + ".wav");
-        if (loaded) {
-            return loaded.Value();
-        }
-        message = loaded.Error();
+        return Result<ClipHandle>::Failure("'" + name +
+                                           "' is not a clip name (letters, digits, '_' and '-' only)");
     }
-    if (error != nullptr) {
-        *error = message;
-    } else {
-        Log::Error("AudioScene: {}", message);
+    if (S().SoundsFolder.empty()) {
+        return Result<ClipHandle>::Failure("no clip '" + name + "' loaded and no sound folder set");
     }
-    return {};
+    return system.LoadClip(name, S().SoundsFolder + "/" + name + ".wav");
 }
 
 void AudioScene::Update(float deltaTime) {

@@ -12,6 +12,7 @@
 // No device (asked for, none found, or ALSOFT_DRIVERS=null): everything still works and sources
 // report playing for their clip's length in game time.
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Result.h"
 #include "engine/core/Subscription.h"
 
 #include <cstdint>
@@ -53,9 +54,9 @@ public:
 
     static void SetSoundsFolder(std::string folder);
     static const std::string& SoundsFolder();
-    // A loaded clip of that name, else "<folder>/<name>.wav" loaded now. Null with `error` set
-    // (naming the file) when there is no such clip.
-    static ClipHandle Clip(const std::string& name, std::string* error = nullptr);
+    // A loaded clip of that name, else "<folder>/<name>.wav" loaded now. Fails (naming the file)
+    // when there is no such clip.
+    static Result<ClipHandle> Clip(const std::string& name);
 
     // One frame, as run by the hook.
     static void Update(float deltaTime);

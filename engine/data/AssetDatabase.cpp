@@ -153,11 +153,11 @@ Result<std::unique_ptr<Asset>> AssetDatabase::LoadJson(const std::string& path) 
     if (!text) {
         return R::Failure(text.Error());
     }
-    Node root;
-    std::string parseError;
-    if (!ParseJson(text.Value(), root, parseError)) {
-        return R::Failure(path + ": " + parseError);
+    Result<Node> parsed = ParseJson(text.Value());
+    if (!parsed) {
+        return R::Failure(path + ": " + parsed.Error());
     }
+    const Node& root = parsed.Value();
     if (!root.IsObject()) {
         return R::Failure(path + ": expected a JSON object at the top");
     }

@@ -146,16 +146,13 @@ std::string_view Node::KindName(Kind kind) {
     return "?";
 }
 
-bool ParseJson(std::string_view text, Node& out, std::string& error) {
-    out = Node{};
+Result<Node> ParseJson(std::string_view text) {
+    Node out;
     Builder builder(&out);
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    if (!ok) {
-        error = builder.Error.empty() ? std::string("malformed JSON") : builder.Error;
-        out = Node{};
-        return false;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) {
+        return Result<Node>::Failure(builder.Error.empty() ? std::string("malformed JSON") : builder.Error);
     }
-    return true;
+    return Result<Node>::Success(std::move(out));
 }
 
 std::string ToJson(const Node& node, int indent) {

@@ -1,6 +1,8 @@
 #pragma once
 // A parsed data value: what scene, template and asset files are read into. Components see these
 // through field codecs; the JSON library itself stays inside the data module's sources.
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,8 +52,8 @@ inline const Node* Node::Get(std::string_view key) const {
     return nullptr;
 }
 
-// Parses JSON text. On failure returns false and a message with the line and column.
-bool ParseJson(std::string_view text, Node& out, std::string& error);
+// Parses JSON text. Fails with a message giving the line and column.
+Result<Node> ParseJson(std::string_view text);
 // Writes a node back to JSON text.
 std::string ToJson(const Node& node, int indent = 2);
 

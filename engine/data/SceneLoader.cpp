@@ -391,11 +391,11 @@ bool RunFixups(LoadContext& ctx) {
 } // namespace
 
 Result<void> LoadSceneText(const std::string& text, const std::string& fileName, Scene& scene) {
-    Node root;
-    std::string parseError;
-    if (!ParseJson(text, root, parseError)) {
-        return Result<void>::Failure(fileName + ": " + parseError);
+    Result<Node> parsed = ParseJson(text);
+    if (!parsed) {
+        return Result<void>::Failure(fileName + ": " + parsed.Error());
     }
+    const Node& root = parsed.Value();
     LoadContext ctx;
     ctx.File = fileName;
     if (!root.IsObject() || root.Get("objects") == nullptr || root.Members.size() != 1) {

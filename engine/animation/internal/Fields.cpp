@@ -32,17 +32,16 @@ bool Reader::Fail(const std::string& field, const std::string& message) {
 }
 
 Node Reader::ParseObject(std::string_view text) {
-    Node root;
-    std::string error;
-    if (!Data::ParseJson(text, root, error)) {
-        Fail("", "not valid JSON: " + error);
+    Result<Node> root = Data::ParseJson(text);
+    if (!root) {
+        Fail("", "not valid JSON: " + root.Error());
         return EmptyObject();
     }
-    if (!root.IsObject()) {
+    if (!root.Value().IsObject()) {
         Fail("", "the file must hold a JSON object");
         return EmptyObject();
     }
-    return root;
+    return std::move(root.Value());
 }
 
 std::map<std::string_view, const Node*> Entries(const Node& object) {
