@@ -51,7 +51,8 @@ struct RecastPtr {
     T& operator*() const { return *Ptr; }
 };
 
-std::unique_ptr<NavMesh::Impl> FromTile(std::vector<unsigned char> tile, std::string& error) {
+Engine::Result<std::unique_ptr<NavMesh::Impl>> FromTile(std::vector<unsigned char> tile) {
+    using R = Engine::Result<std::unique_ptr<NavMesh::Impl>>;
     auto impl = std::make_unique<NavMesh::Impl>();
     impl->TileData = std::move(tile);
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(impl->TileData.size()), DT_ALLOC_PERM));
@@ -59,16 +60,14 @@ std::unique_ptr<NavMesh::Impl> FromTile(std::vector<unsigned char> tile, std::st
     impl->Mesh.reset(dtAllocNavMesh());
     if (dtStatusFailed(impl->Mesh->init(data, static_cast<int>(impl->TileData.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
-        error = "the navigation data is not a valid tile";
-        return nullptr;
+        return R::Failure("the navigation data is not a valid tile");
     }
     impl->Query.reset(dtAllocNavMeshQuery());
     if (dtStatusFailed(impl->Query->init(impl->Mesh.get(), 2048))) {
-        error = "the navigation query could not be set up";
-        return nullptr;
+        return R::Failure("the navigation query could not be set up");
     }
     impl->Filter.setIncludeFlags(WalkableFlag);
-    return impl;
+    return R::Success(std::move(impl));
 }
 
 } // namespace
@@ -210,11 +209,11 @@ Engine::Result<BakedMesh> NavMesh::Bake(const BakeInput& input, const BakeSettin
     std::vector<unsigned char> tile(data, data + size);
     dtFree(data);
 
-    std::string error;
-    auto impl = FromTile(std::move(tile), error);
-    if (!impl) {
-        return fail(error);
+    auto built = FromTile(std::move(tile));
+    if (!built) {
+        return fail(built.Error());
     }
+    std::unique_ptr<Impl> impl = std::move(built.Value());
     impl->Settings = s;
     impl->InputHash = BakeInputHash(input, s);
     BakedMesh baked;
@@ -273,11 +272,11 @@ Engine::Result<std::unique_ptr<NavMesh>> NavMesh::Load(const std::string& path) 
     if (!in || HashBytes(tile) != dataHash) {
         return R::Failure(path + " is truncated or damaged");
     }
-    std::string error;
-    auto impl = FromTile(std::move(tile), error);
-    if (!impl) {
-        return R::Failure(path + ": " + error);
+    auto built = FromTile(std::move(tile));
+    if (!built) {
+        return R::Failure(path + ": " + built.Error());
     }
+    std::unique_ptr<Impl> impl = std::move(built.Value());
     impl->Settings = settings;
     impl->InputHash = inputHash;
     return R::Success(std::unique_ptr<NavMesh>(new NavMesh(std::move(impl))));
