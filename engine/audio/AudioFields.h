@@ -1,9 +1,8 @@
 #pragma once
-// Audio values as authored fields: a clip by name and a mixer group by name. A clip is loaded when
-// the data is read, so a missing sound file fails the load with the field named; the handle is
-// looked up again whenever the audio system was remade since.
+// Audio values as authored fields: a clip by name and a mixer group by name. The handle is looked
+// up again whenever the audio system was remade since. Reading them from data is in
+// AudioFieldCodecs.h, kept apart so users of audio components don't pull in the field codecs.
 #include "engine/audio/AudioScene.h"
-#include "engine/data/FieldCodec.h"
 
 #include <cstdint>
 #include <string>
@@ -40,17 +39,3 @@ private:
 };
 
 } // namespace Engine::Audio
-
-namespace Engine::Data {
-
-template <>
-struct FieldCodec<Engine::Audio::ClipRef> {
-    static bool Read(const Node& n, Engine::Audio::ClipRef& out, LoadContext& ctx);
-};
-
-template <>
-struct FieldCodec<Engine::Audio::MixerGroupRef> {
-    static bool Read(const Node& n, Engine::Audio::MixerGroupRef& out, LoadContext& ctx);
-};
-
-} // namespace Engine::Data

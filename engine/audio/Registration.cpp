@@ -1,5 +1,6 @@
 #include "engine/audio/Registration.h"
 
+#include "engine/audio/AudioFieldCodecs.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Registry.h"

@@ -24,6 +24,7 @@ struct State {
     std::vector<Loader> Loaders;
     std::unordered_map<std::string, std::unique_ptr<Asset>> Loaded;
     std::unordered_set<std::string> Loading; // guards against reference cycles
+    std::uint32_t Generation = 0;
 };
 
 State& S() {
@@ -215,6 +216,11 @@ int AssetDatabase::LoadedCount() {
 void AssetDatabase::Reset() {
     S().Loaded.clear();
     S().Loading.clear();
+    ++S().Generation;
+}
+
+std::uint32_t AssetDatabase::Generation() {
+    return S().Generation;
 }
 
 } // namespace Engine::Data

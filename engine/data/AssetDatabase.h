@@ -11,6 +11,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/data/Asset.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ public:
     static int LoadedCount();
     // Drops every loaded asset (loaders stay registered). Nothing may still point at them.
     static void Reset();
+    // Counts Reset() calls, so a cache keyed by asset path can tell a reloaded asset from the old one.
+    static std::uint32_t Generation();
 
 private:
     // Templates and configuration assets.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,12 @@ int CanvasSystem::AddTexture(const Render::TextureData* texture) {
     return static_cast<int>(_textures.size()) - 1;
 }
 
+void CanvasSystem::RemoveTexture(int slot) {
+    if (slot > WhiteTexture && slot < static_cast<int>(_textures.size())) {
+        _textures[static_cast<std::size_t>(slot)] = _textures.front();
+    }
+}
+
 const Render::TextureData* CanvasSystem::TextureAt(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(_textures.size())) {
         return _textures.front();
@@ -91,8 +98,9 @@ const Render::TextureData* CanvasSystem::TextureAt(int slot) const {
 
 int CanvasSystem::TextureFor(const Render::TextureAsset& texture) {
     TextureSlot& entry = _texturePaths[texture.Path()];
-    if (entry.Source != &texture) {
-        entry.Source = &texture;
+    const std::uint32_t generation = Data::AssetDatabase::Generation();
+    if (entry.Slot < 0 || entry.Generation != generation) {
+        entry.Generation = generation;
         _ownedTextures.push_back(std::make_unique<Render::TextureData>(texture.Pixels()));
         entry.Slot = AddTexture(_ownedTextures.back().get());
     }

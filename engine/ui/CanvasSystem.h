@@ -14,6 +14,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,8 +50,10 @@ public:
 
     // Texture table. A texture asset takes a slot (with its own copy of the pixels) when first drawn.
     int TextureFor(const Render::TextureAsset& texture);
-    // Adds texture data kept alive by its owner for the whole run (font atlases).
+    // Adds texture data kept alive by its owner (font atlases) until it calls RemoveTexture.
     int AddTexture(const Render::TextureData* texture);
+    // The slot shows plain white from now on; slots are not reused, so a stale index stays harmless.
+    void RemoveTexture(int slot);
     const Render::TextureData* TextureAt(int slot) const;
     int TextureCount() const { return static_cast<int>(_textures.size()); }
 
@@ -81,8 +84,8 @@ private:
     std::vector<const Render::TextureData*> _textures;
     std::vector<std::unique_ptr<Render::TextureData>> _ownedTextures;
     struct TextureSlot {
-        const Render::TextureAsset* Source = nullptr; // a reloaded asset is a new object
-        int Slot = WhiteTexture;
+        std::uint32_t Generation = 0; // of the asset database: a reloaded asset gets a new slot
+        int Slot = -1;
     };
     std::unordered_map<std::string, TextureSlot> _texturePaths;
     UiMesh _mesh;

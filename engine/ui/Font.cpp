@@ -46,7 +46,8 @@ const std::string& Font::DefaultPath() {
 }
 
 const Font* Font::Default() {
-    static const std::unique_ptr<Font> font = []() -> std::unique_ptr<Font> {
+    // Never destroyed: its slot in the canvas table must not be let go after that table at exit.
+    static const Font* const font = []() -> Font* {
         std::ifstream in(DefaultPath(), std::ios::binary);
         if (!in) {
             Log::Error("the default font '{}' can't be opened", DefaultPath());
@@ -60,9 +61,9 @@ const Font* Font::Default() {
             Log::Error("the default font can't be used: {}", baked.Error());
             return nullptr;
         }
-        return std::move(baked.Value());
+        return baked.Value().release();
     }();
-    return font.get();
+    return font;
 }
 
 void Font::RegisterLoader() {
@@ -153,6 +154,12 @@ const GlyphInfo& Font::Glyph(char32_t codepoint) const {
         return _glyphs[AsciiCount + (codepoint - LatinFirst)];
     }
     return _glyphs['?' - AsciiFirst];
+}
+
+Font::~Font() {
+    if (_textureSlot >= 0) {
+        CanvasSystem::Get().RemoveTexture(_textureSlot);
+    }
 }
 
 int Font::TextureSlot() const {

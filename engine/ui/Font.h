@@ -48,8 +48,12 @@ public:
 
     const Render::TextureData& Atlas() const { return _atlas; }
     // The atlas's slot in the canvas texture table, given when first drawn. The table points at the
-    // atlas: the font must outlive every frame that draws it.
+    // atlas until the font goes (AssetDatabase::Reset), then the slot shows plain white.
     int TextureSlot() const;
+
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font() override;
 
 private:
     Font() = default;

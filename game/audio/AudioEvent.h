@@ -2,7 +2,7 @@
 // A sound event: an authored asset that knows its clips, volume and pitch ranges, delay, fade-out
 // and routing, and sets an audio source up to play it. Assets are shared and read-only once
 // loaded, so every operation is const; the one scratch list a kind keeps is mutable.
-#include "engine/audio/AudioFields.h"
+#include "engine/audio/AudioFieldCodecs.h"
 #include "engine/data/Asset.h"
 #include "engine/data/FieldCodec.h"
 

@@ -218,6 +218,31 @@ TEST_F(UiAssets, FontsAndPicturesAreAssetsReadOnce) {
     EXPECT_EQ(Engine::Data::AssetDatabase::LoadedCount(), 2);
 }
 
+// A reset frees fonts and pictures: their texture slots must not show the freed pixels, and a picture
+// loaded again (possibly at the same address) must get a fresh copy.
+TEST_F(UiAssets, AResetLeavesNoTextureSlotOnAFreedAsset) {
+    using Engine::Data::AssetDatabase;
+    std::filesystem::copy_file(Font::DefaultPath(), root / "fonts/Body.ttf");
+    std::uint8_t pixels[] = {10, 20, 30, 255};
+    ASSERT_TRUE(Engine::Render::WritePng((root / "pictures/dot.png").string(), 1, 1, pixels).Ok());
+    CanvasSystem& canvases = CanvasSystem::Get();
+
+    const int fontSlot = AssetDatabase::Load<Font>("fonts/Body.ttf").Value()->TextureSlot();
+    const int pictureSlot =
+        canvases.TextureFor(*AssetDatabase::Load<Engine::Render::TextureAsset>("pictures/dot.png").Value());
+    EXPECT_EQ(canvases.TextureAt(pictureSlot)->Pixels[0], 10);
+
+    AssetDatabase::Reset();
+    EXPECT_EQ(canvases.TextureAt(fontSlot), canvases.TextureAt(CanvasSystem::WhiteTexture));
+
+    pixels[0] = 99;
+    ASSERT_TRUE(Engine::Render::WritePng((root / "pictures/dot.png").string(), 1, 1, pixels).Ok());
+    const int reloaded =
+        canvases.TextureFor(*AssetDatabase::Load<Engine::Render::TextureAsset>("pictures/dot.png").Value());
+    EXPECT_NE(reloaded, pictureSlot);
+    EXPECT_EQ(canvases.TextureAt(reloaded)->Pixels[0], 99);
+}
+
 TEST_F(UiAssets, ABadFontOrPictureFailsTheLoadNamingTheField) {
     std::ofstream(root / "fonts/Notes.ttf") << "not a font";
     std::ofstream(root / "pictures/notes.png") << "not a picture";
