@@ -2,6 +2,7 @@
 // What a field reader needs while a file is read: where it is (for error messages), how to
 // resolve object paths once everything is built, and where deferred work goes.
 #include "engine/core/Object.h"
+#include "engine/core/Result.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +22,7 @@ struct LoadContext {
     std::string Error;
 
     // Resolves a path to an object, once all objects of the file exist. Set by the loader.
-    std::function<GameObject*(const std::string& path, std::string& error)> ResolvePath;
+    std::function<Result<GameObject*>(const std::string& path)> ResolvePath;
     // Reference fixups run after the whole file is built, in the order added.
     std::vector<std::function<bool(LoadContext&)>> Fixups;
 

@@ -139,12 +139,11 @@ bool ReadReference(const Node& n, void* out, BindReference bind, LoadContext& ct
         if (!resolve) {
             return c.Fail("object references can't be resolved here");
         }
-        std::string error;
-        GameObject* target = resolve(path, error);
-        if (target == nullptr) {
-            return c.Fail(error);
+        const Result<GameObject*> target = resolve(path);
+        if (!target) {
+            return c.Fail(target.Error());
         }
-        return bind(out, *target, path, c);
+        return bind(out, *target.Value(), path, c);
     });
     return true;
 }

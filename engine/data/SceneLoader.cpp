@@ -12,10 +12,10 @@
 namespace Engine::Data {
 namespace {
 
-using Resolver = std::function<GameObject*(const std::string&, std::string&)>;
+using Resolver = std::function<Result<GameObject*>(const std::string&)>;
 
 // Walks a slash path below `start`, refusing paths that pass through two same-named siblings.
-GameObject* FindBelow(const Transform& start, const std::string& path, std::string& error) {
+Result<GameObject*> FindBelow(const Transform& start, const std::string& path) {
     const Transform* current = &start;
     std::size_t begin = 0;
     while (begin < path.size()) {
@@ -26,15 +26,14 @@ GameObject* FindBelow(const Transform& start, const std::string& path, std::stri
         for (const Transform* child : current->Children()) {
             if (child->Owner().Name() == part) {
                 if (match != nullptr) {
-                    error = "path '" + path + "' is ambiguous: two objects are named '" + part + "'";
-                    return nullptr;
+                    return Result<GameObject*>::Failure(
+                        "path '" + path + "' is ambiguous: two objects are named '" + part + "'");
                 }
                 match = child;
             }
         }
         if (match == nullptr) {
-            error = "reference to a missing object '" + path + "'";
-            return nullptr;
+            return Result<GameObject*>::Failure("reference to a missing object '" + path + "'");
         }
         current = match;
         if (slash == std::string::npos) {
@@ -42,38 +41,37 @@ GameObject* FindBelow(const Transform& start, const std::string& path, std::stri
         }
         begin = slash + 1;
     }
-    return &current->Owner();
+    return Result<GameObject*>::Success(&current->Owner());
 }
 
 Resolver SceneResolver(Scene& scene) {
-    return [&scene](const std::string& path, std::string& error) -> GameObject* {
+    return [&scene](const std::string& path) -> Result<GameObject*> {
         const std::size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
         GameObject* root = nullptr;
         for (GameObject* r : scene.RootObjects()) {
             if (r->Name() == first) {
                 if (root != nullptr) {
-                    error = "path '" + path + "' is ambiguous: two objects are named '" + first + "'";
-                    return nullptr;
+                    return Result<GameObject*>::Failure(
+                        "path '" + path + "' is ambiguous: two objects are named '" + first + "'");
                 }
                 root = r;
             }
         }
         if (root == nullptr) {
-            error = "reference to a missing object '" + path + "'";
-            return nullptr;
+            return Result<GameObject*>::Failure("reference to a missing object '" + path + "'");
         }
-        return slash == std::string::npos ? root
-                                          : FindBelow(root->GetTransform(), path.substr(slash + 1), error);
+        return slash == std::string::npos ? Result<GameObject*>::Success(root)
+                                          : FindBelow(root->GetTransform(), path.substr(slash + 1));
     };
 }
 
 Resolver SubtreeResolver(GameObject* root) {
-    return [root](const std::string& path, std::string& error) -> GameObject* {
+    return [root](const std::string& path) -> Result<GameObject*> {
         if (path == ".") {
-            return root;
+            return Result<GameObject*>::Success(root);
         }
-        return FindBelow(root->GetTransform(), path, error);
+        return FindBelow(root->GetTransform(), path);
     };
 }
 
@@ -343,11 +341,11 @@ private:
             typeNode->Type != Node::Kind::String) {
             return _ctx.Fail("an override names a \"path\" and a component \"type\"");
         }
-        std::string error;
-        GameObject* target = inside(pathNode->String, error);
-        if (target == nullptr) {
-            return _ctx.Fail(error);
+        const Result<GameObject*> found = inside(pathNode->String);
+        if (!found) {
+            return _ctx.Fail(found.Error());
         }
+        GameObject* target = found.Value();
         const ComponentType* type = Registry::FindComponent(typeNode->String);
         if (type == nullptr) {
             return _ctx.Fail("unknown component type '" + typeNode->String + "'");
@@ -456,9 +454,7 @@ Result<std::unique_ptr<Template>> TemplateBuilder::Build(const std::string& path
     // Paths are relative to the template's root, which exists once Build returns; the references
     // are resolved after that.
     GameObject* root = nullptr;
-    const Resolver relative = [&root](const std::string& p, std::string& error) {
-        return SubtreeResolver(root)(p, error);
-    };
+    const Resolver relative = [&root](const std::string& p) { return SubtreeResolver(root)(p); };
     root = builder.Build(rootNode, nullptr, "", relative);
     if (root == nullptr || !RunFixups(ctx)) {
         return R::Failure(ctx.Error); // the template's destructor frees what was built
