@@ -15,6 +15,7 @@
 #include "engine/audio/Registration.h"
 #include "engine/camerarig/Registration.h"
 #include "engine/core/Application.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
 #include "engine/navigation/Registration.h"
@@ -72,6 +73,8 @@ void RegisterTypes() {
 
 void InstallServices(Engine::DisposableGroup& lifetime) {
     using Engine::Startup::When;
+    // What the build generates (the sound set) is read from the build folder, after the asset root.
+    Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
     // Each service has its own frame stage (engine/core/FrameStage.h), so their order here is free.
     Engine::Physics::PhysicsScene::Install(lifetime);
     Engine::Navigation::NavigationScene::Install(lifetime);

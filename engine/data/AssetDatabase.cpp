@@ -21,6 +21,7 @@ struct Loader {
 
 struct State {
     std::string Root = "assets";
+    std::string GeneratedRoot;
     std::vector<Loader> Loaders;
     std::unordered_map<std::string, std::unique_ptr<Asset>> Loaded;
     std::unordered_set<std::string> Loading; // guards against reference cycles
@@ -44,6 +45,19 @@ AssetLoader LoaderFor(const std::string& path) {
     return best != nullptr ? best->Load : nullptr;
 }
 
+// The roots a path is looked for under, in order.
+std::vector<std::string> Roots() {
+    std::vector<std::string> roots{S().Root};
+    if (!S().GeneratedRoot.empty()) {
+        roots.push_back(S().GeneratedRoot);
+    }
+    return roots;
+}
+
+std::string RootsText() {
+    return S().GeneratedRoot.empty() ? S().Root : S().Root + " or " + S().GeneratedRoot;
+}
+
 } // namespace
 
 std::string Asset::Name() const {
@@ -55,6 +69,13 @@ void AssetDatabase::SetRoot(std::string directory) {
 }
 const std::string& AssetDatabase::Root() {
     return S().Root;
+}
+
+void AssetDatabase::SetGeneratedRoot(std::string directory) {
+    S().GeneratedRoot = std::move(directory);
+}
+const std::string& AssetDatabase::GeneratedRoot() {
+    return S().GeneratedRoot;
 }
 
 void AssetDatabase::RegisterLoader(std::string ending, AssetLoader loader) {
@@ -91,14 +112,15 @@ Result<std::string> AssetDatabase::ReadFile(const std::string& path) {
     if (!IsSafePath(path)) {
         return Result<std::string>::Failure(path + ": not a path inside the asset folder");
     }
-    const std::filesystem::path full = std::filesystem::path(S().Root) / path;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        return Result<std::string>::Failure(path + ": file not found under " + S().Root);
+    for (const std::string& root : Roots()) {
+        std::ifstream in(std::filesystem::path(root) / path, std::ios::binary);
+        if (in) {
+            std::ostringstream buffer;
+            buffer << in.rdbuf();
+            return Result<std::string>::Success(buffer.str());
+        }
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return Result<std::string>::Success(buffer.str());
+    return Result<std::string>::Failure(path + ": file not found under " + RootsText());
 }
 
 Result<std::vector<std::string>> AssetDatabase::ListFolder(const std::string& path, std::string_view ending) {
@@ -106,19 +128,30 @@ Result<std::vector<std::string>> AssetDatabase::ListFolder(const std::string& pa
     if (!IsSafePath(path)) {
         return R::Failure(path + ": not a path inside the asset folder");
     }
-    std::error_code ec;
     std::vector<std::string> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(S().Root) / path, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.ends_with(ending)) {
-            files.push_back(path + "/" + name);
+    std::error_code firstError;
+    bool anyRead = false;
+    for (const std::string& root : Roots()) {
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(root) / path, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.ends_with(ending)) {
+                files.push_back(path + "/" + name);
+            }
+        }
+        if (ec) {
+            firstError = firstError ? firstError : ec;
+        } else {
+            anyRead = true;
         }
     }
-    if (ec) {
-        return R::Failure(path + ": folder can't be read under " + S().Root + " (" + ec.message() + ")");
+    if (!anyRead) {
+        return R::Failure(path + ": folder can't be read under " + RootsText() + " (" + firstError.message() +
+                          ")");
     }
     std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     return R::Success(std::move(files));
 }
 

@@ -6,7 +6,8 @@
 // asset (".rig.json", ".png", ".ttf", ...), the longest matching ending wins. Other files are JSON:
 // a configuration asset {"type": "LevelData", "<field>": value, ...} or a template {"root": {object}}.
 // Paths are relative to the asset root and may not leave it. A failed load is not kept, so a fixed
-// file loads on the next request.
+// file loads on the next request. Files the build generates (the sound set) sit in a second,
+// read-only root, tried after the asset root under the same paths.
 #include "engine/core/Result.h"
 #include "engine/core/TypeName.h"
 #include "engine/data/Asset.h"
@@ -28,6 +29,9 @@ class AssetDatabase {
 public:
     static void SetRoot(std::string directory);
     static const std::string& Root();
+    // The folder of generated files, tried when a path is not under the asset root; empty for none.
+    static void SetGeneratedRoot(std::string directory);
+    static const std::string& GeneratedRoot();
 
     // Paths ending with `ending` load through `loader`; registering an ending again replaces it.
     static void RegisterLoader(std::string ending, AssetLoader loader);
@@ -49,10 +53,10 @@ public:
         return Result<const T*>::Success(typed);
     }
 
-    // A whole file under the root.
+    // A whole file under the asset root, or else under the generated root.
     static Result<std::string> ReadFile(const std::string& path);
-    // The files directly in a folder under the root whose names end with `ending`, as paths under
-    // the root, in name order.
+    // The files directly in a folder whose names end with `ending`, as paths under the roots, in name
+    // order; the folder may be under either root or both (a name in both is listed once).
     static Result<std::vector<std::string>> ListFolder(const std::string& path, std::string_view ending);
     // A path that stays inside the root: relative, no "..", no empty parts.
     static bool IsSafePath(const std::string& path);

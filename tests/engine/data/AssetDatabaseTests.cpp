@@ -174,4 +174,34 @@ TEST_F(AssetDatabaseTest, AComponentsOwnCheckRunsOnceTheFileIsBuilt) {
     EXPECT_EQ(loaded, nullptr);
 }
 
+TEST_F(AssetDatabaseTest, GeneratedFilesAreFoundAfterTheAssetRootUnderTheSamePaths) {
+    const Testing::TempAssetRoot generated{"sh_asset_generated"};
+    AssetDatabase::SetRoot(assets.Path().string());
+    AssetDatabase::SetGeneratedRoot(generated.Path().string());
+    Write("notes/both.note", "authored");
+    generated.Write("notes/both.note", "generated");
+    generated.Write("notes/made.note", "made");
+    Write("notes/own.note", "own");
+
+    const Result<const Note*> made = AssetDatabase::Load<Note>("notes/made.note");
+    ASSERT_TRUE(made) << made.Error();
+    EXPECT_EQ(made.Value()->Text, "made");
+    EXPECT_EQ(AssetDatabase::Load<Note>("notes/both.note").Value()->Text, "authored");
+    const std::vector<std::string> listed = AssetDatabase::ListFolder("notes", ".note").Value();
+    EXPECT_EQ(listed, (std::vector<std::string>{"notes/both.note", "notes/made.note", "notes/own.note"}));
+    // A folder only the generated root has lists too; a path under neither names both roots.
+    generated.Write("sounds/beep.note", "beep");
+    EXPECT_EQ(AssetDatabase::ListFolder("sounds", ".note").Value(),
+              std::vector<std::string>{"sounds/beep.note"});
+    EXPECT_EQ(AssetDatabase::ReadFile("notes/none.note").Error(), "notes/none.note: file not found under " +
+                                                                      assets.Path().string() + " or " +
+                                                                      generated.Path().string());
+    EXPECT_FALSE(AssetDatabase::ListFolder("nowhere", ".note"));
+    EXPECT_FALSE(AssetDatabase::ReadFile("../notes/made.note"));
+
+    AssetDatabase::Reset();
+    AssetDatabase::SetGeneratedRoot("");
+    EXPECT_FALSE(AssetDatabase::Load<Note>("notes/made.note"));
+}
+
 } // namespace
