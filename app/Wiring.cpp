@@ -87,7 +87,6 @@ void InstallServices(Engine::DisposableGroup& lifetime) {
     Engine::Startup::Add(When::BeforeFirstScene, "AudioScene", [&lifetime] {
         Engine::Audio::AudioSceneSettings settings;
         settings.OpenDevice = !Engine::Audio::AudioScene::RunsHeadless();
-        settings.SoundsFolder = SH_SOUNDS_DIR;
         Engine::Audio::AudioScene::Install(lifetime, settings);
     });
     Engine::Startup::Add(When::AfterFirstScene, "UpdateSystem", [] { UpdateSys::UpdateSystem::Init(); });

@@ -111,8 +111,8 @@ glm::vec3 Circle(int index, int count, float radius, float phase) {
 void AudioRig::Install(DisposableGroup& services) {
     Engine::Audio::AudioSceneSettings settings;
     settings.OpenDevice = false;
-    settings.SoundsFolder = SH_SOUNDS_DIR;
     Engine::Audio::AudioScene::Install(services, settings);
+    Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
 }
 
 void AudioRig::AppendObjects(std::string& objects) const {

@@ -5,12 +5,12 @@
 namespace Engine::Audio {
 
 ClipHandle ClipRef::Get() const {
-    if (_name.empty()) {
+    if (_asset == nullptr) {
         return {};
     }
     const std::uint32_t generation = AudioScene::Generation();
     if (_generation != generation || !AudioScene::System().IsValid(_handle)) {
-        const Result<ClipHandle> clip = AudioScene::Clip(_name);
+        const Result<ClipHandle> clip = AudioScene::Clip(*_asset);
         if (!clip) {
             Log::Error("AudioScene: {}", clip.Error());
         }

@@ -1,7 +1,7 @@
 #pragma once
-// Audio values as authored fields: a clip by name and a mixer group by name. The handle is looked
-// up again whenever the audio system was remade since. Reading them from data is in
-// AudioFieldCodecs.h, kept apart so users of audio components don't pull in the field codecs.
+// Audio values as authored fields: a clip (its asset, named in data by clip name) and a mixer group
+// by name. The clip's handle is looked up again whenever the audio system was remade since. Reading them from
+// data is in AudioFieldCodecs.h, kept apart so users of audio components don't pull in the field codecs.
 #include "engine/audio/AudioScene.h"
 
 #include <cstdint>
@@ -12,15 +12,15 @@ namespace Engine::Audio {
 class ClipRef {
 public:
     ClipRef() = default;
-    explicit ClipRef(std::string name) : _name(std::move(name)) {}
+    explicit ClipRef(const ClipAsset* asset) : _asset(asset) {}
 
-    const std::string& Name() const { return _name; }
-    bool IsNone() const { return _name.empty(); }
-    // Null when unnamed or the clip can't be found (logged once per lookup).
+    const ClipAsset* Asset() const { return _asset; }
+    bool IsNone() const { return _asset == nullptr; }
+    // Null when unset or the system refuses the clip (logged once per lookup).
     ClipHandle Get() const;
 
 private:
-    std::string _name;
+    const ClipAsset* _asset = nullptr;
     mutable ClipHandle _handle;
     mutable std::uint32_t _generation = 0;
 };

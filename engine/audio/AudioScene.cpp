@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,7 +22,6 @@ struct State {
     std::unique_ptr<AudioSystem> System;
     bool OpenDevice = false; // what the current system was asked for
     std::uint32_t Generation = 0;
-    std::string SoundsFolder;
     bool Paused = false;
     std::vector<AudioSource*> Sources; // enabled sources, between OnEnable and OnDisable
     Weak<AudioListener> Listener;
@@ -43,28 +43,10 @@ void MakeSystem(State& s, const AudioSceneSettings& settings) {
     ++s.Generation;
 }
 
-// Clip names become file names: only plain names, so data can't point outside the folder.
-bool IsPlainName(const std::string& name) {
-    if (name.empty()) {
-        return false;
-    }
-    for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 void AudioScene::Install(DisposableGroup& lifetime, const AudioSceneSettings& settings) {
     State& s = S();
-    if (!settings.SoundsFolder.empty()) {
-        s.SoundsFolder = settings.SoundsFolder;
-    }
     if (s.System == nullptr) {
         MakeSystem(s, settings);
     } else if (s.OpenDevice != settings.OpenDevice) {
@@ -109,28 +91,13 @@ std::uint32_t AudioScene::Generation() {
     return S().Generation;
 }
 
-void AudioScene::SetSoundsFolder(std::string folder) {
-    S().SoundsFolder = std::move(folder);
-}
-
-const std::string& AudioScene::SoundsFolder() {
-    return S().SoundsFolder;
-}
-
-Result<ClipHandle> AudioScene::Clip(const std::string& name) {
+Result<ClipHandle> AudioScene::Clip(const ClipAsset& asset) {
     AudioSystem& system = System();
-    const ClipHandle found = system.FindClip(name);
-    if (!found.IsNone()) {
+    const std::string name = asset.Name();
+    if (const ClipHandle found = system.FindClip(name); !found.IsNone()) {
         return Result<ClipHandle>::Success(found);
     }
-    if (!IsPlainName(name)) {
-        return Result<ClipHandle>::Failure("'" + name +
-                                           "' is not a clip name (letters, digits, '_' and '-' only)");
-    }
-    if (S().SoundsFolder.empty()) {
-        return Result<ClipHandle>::Failure("no clip '" + name + "' loaded and no sound folder set");
-    }
-    return system.LoadClip(name, S().SoundsFolder + "/" + name + ".wav");
+    return system.CreateClip(name, asset.Pcm.Samples, asset.Pcm.Channels, asset.Pcm.SampleRate);
 }
 
 void AudioScene::Update(float deltaTime) {

@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide audio scene behind the audio components: it owns the one AudioSystem, finds
-// clips by name in the sound folder, and runs the system once per frame.
+// The process-wide audio scene behind the audio components: it owns the one AudioSystem, makes its
+// clips from the clip assets the data names, and runs the system once per frame.
 //
 // Install() once from the app's wiring; the frame hook and the pause subscription last as long as
 // the lifetime it was given (a world reset destroys the components, whose own destruction releases
@@ -25,11 +25,11 @@ class AudioListener;
 
 namespace Engine::Audio {
 
+class ClipAsset;
+
 struct AudioSceneSettings {
     // False for headless runs: the system never touches an output device.
     bool OpenDevice = true;
-    // Where "<clip name>.wav" files are found; empty keeps the folder already set.
-    std::string SoundsFolder;
     int MaxSources = 256;
     int MaxVoices = 32;
 };
@@ -52,11 +52,9 @@ public:
     // Counts systems made so far: a clip handle kept from an earlier system is not valid any more.
     static std::uint32_t Generation();
 
-    static void SetSoundsFolder(std::string folder);
-    static const std::string& SoundsFolder();
-    // A loaded clip of that name, else "<folder>/<name>.wav" loaded now. Fails (naming the file)
-    // when there is no such clip.
-    static Result<ClipHandle> Clip(const std::string& name);
+    // The system's clip named as the asset (its file name without the ending), made from the
+    // asset's samples if the system has none of that name yet.
+    static Result<ClipHandle> Clip(const ClipAsset& asset);
 
     // One frame, as run by the hook.
     static void Update(float deltaTime);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -11,20 +14,13 @@
 namespace Engine::Audio {
 namespace {
 
-enum class FileKind { Missing, Wav, Ogg, Unknown };
+enum class FileKind { Wav, Ogg, Unknown };
 
-FileKind SniffKind(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return FileKind::Missing;
-    }
-    char magic[4] = {};
-    const std::size_t read = std::fread(magic, 1, sizeof magic, file);
-    std::fclose(file);
-    if (read == sizeof magic && std::memcmp(magic, "RIFF", 4) == 0) {
+FileKind SniffKind(std::string_view bytes) {
+    if (bytes.starts_with("RIFF")) {
         return FileKind::Wav;
     }
-    if (read == sizeof magic && std::memcmp(magic, "OggS", 4) == 0) {
+    if (bytes.starts_with("OggS")) {
         return FileKind::Ogg;
     }
     return FileKind::Unknown;
@@ -34,11 +30,12 @@ Result<DecodedClip> Fail(const std::string& path, const std::string& why) {
     return Result<DecodedClip>::Failure("'" + path + "': " + why);
 }
 
-Result<DecodedClip> DecodeWav(const std::string& path) {
+Result<DecodedClip> DecodeWav(const std::string& path, std::string_view file) {
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &wav, &data, &length) == nullptr) {
+    SDL_RWops* in = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (SDL_LoadWAV_RW(in, 1, &wav, &data, &length) == nullptr) {
         return Fail(path, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
     if (wav.channels < 1 || wav.channels > 2) {
@@ -62,22 +59,23 @@ Result<DecodedClip> DecodeWav(const std::string& path) {
     if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
         return Fail(path, std::string("WAV conversion failed (") + SDL_GetError() + ")");
     }
-    const std::size_t bytes = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    const std::size_t converted = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
 
     DecodedClip clip;
     clip.Channels = wav.channels;
     clip.SampleRate = wav.freq;
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(wav.channels);
-    clip.Samples.resize(bytes / frameBytes * static_cast<std::size_t>(wav.channels));
+    clip.Samples.resize(converted / frameBytes * static_cast<std::size_t>(wav.channels));
     std::memcpy(clip.Samples.data(), work.data(), clip.Samples.size() * sizeof(std::int16_t));
     return Result<DecodedClip>::Success(std::move(clip));
 }
 
-Result<DecodedClip> DecodeOgg(const std::string& path) {
+Result<DecodedClip> DecodeOgg(const std::string& path, std::string_view bytes) {
     int channels = 0;
     int rate = 0;
     short* output = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &output);
+    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &channels, &rate, &output);
     if (frames < 0 || output == nullptr) {
         return Fail(path, "not a readable Ogg Vorbis file");
     }
@@ -97,21 +95,29 @@ Result<DecodedClip> DecodeOgg(const std::string& path) {
 } // namespace
 
 Result<DecodedClip> DecodeClipFile(const std::string& path) {
-    Result<DecodedClip> clip = Fail(path, "neither a WAV nor an Ogg Vorbis file");
-    switch (SniffKind(path)) {
-    case FileKind::Missing:
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         return Fail(path, "file not found or not readable");
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return DecodeClip(path, bytes.str());
+}
+
+Result<DecodedClip> DecodeClip(const std::string& name, std::string_view bytes) {
+    Result<DecodedClip> clip = Fail(name, "neither a WAV nor an Ogg Vorbis file");
+    switch (SniffKind(bytes)) {
     case FileKind::Wav:
-        clip = DecodeWav(path);
+        clip = DecodeWav(name, bytes);
         break;
     case FileKind::Ogg:
-        clip = DecodeOgg(path);
+        clip = DecodeOgg(name, bytes);
         break;
     case FileKind::Unknown:
-        return Fail(path, "neither a WAV nor an Ogg Vorbis file");
+        return clip;
     }
     if (clip && clip.Value().SampleRate <= 0) {
-        return Fail(path, "invalid sample rate");
+        return Fail(name, "invalid sample rate");
     }
     return clip;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine::Audio {
@@ -19,5 +20,7 @@ struct DecodedClip {
 
 // A failure names the file.
 Result<DecodedClip> DecodeClipFile(const std::string& path);
+// The same from a file's bytes already read; a failure names `name`.
+Result<DecodedClip> DecodeClip(const std::string& name, std::string_view bytes);
 
 } // namespace Engine::Audio

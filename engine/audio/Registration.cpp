@@ -3,6 +3,8 @@
 #include "engine/audio/AudioFieldCodecs.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipAsset.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
 
 namespace Engine::Audio {
@@ -10,6 +12,7 @@ namespace Engine::Audio {
 void RegisterTypes() {
     Data::Registry::RegisterComponent<AudioSource>("AudioSource");
     Data::Registry::RegisterComponent<AudioListener>("AudioListener");
+    Data::AssetDatabase::RegisterLoader(".wav", LoadClipAsset);
 }
 
 } // namespace Engine::Audio

@@ -3,13 +3,17 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipAsset.h"
 #include "engine/audio/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssetRoot.h"
 #include "tests/support/TestLog.h"
+#include "tests/support/WavFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,12 +25,12 @@ using Engine::Audio::AudioScene;
 
 constexpr int Rate = 22050;
 
-Audio::ClipHandle ToneClip(const std::string& name, float seconds) {
+std::vector<std::int16_t> Tone(float seconds) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(8000.0f * std::sin(static_cast<float>(i) * 0.1f));
     }
-    return AudioScene::System().CreateClip(name, samples, 1, Rate).Value();
+    return samples;
 }
 
 class AudioSceneTest : public testing::Test {
@@ -38,9 +42,15 @@ protected:
         settings.OpenDevice = false;
         TestHarness::InstallService(AudioScene::Install, settings);
         Audio::RegisterTypes();
-        clip = ToneClip("tone_half", 0.5f);
+        // In the system already, and as a file for the data that names it.
+        const std::vector<std::int16_t> samples = Tone(0.5f);
+        clip = AudioScene::System().CreateClip("tone_half", samples, 1, Rate).Value();
+        Testing::WriteWav(assets.Path() / "sounds/tone_half.wav", samples, 1, Rate);
     }
-    void TearDown() override { TestHarness::ResetWorld(); }
+    void TearDown() override {
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::Reset();
+    }
 
     AudioSource* MakeSource(const char* name = "Speaker") {
         GameObject* object = GameObject::Create(name);
@@ -49,6 +59,7 @@ protected:
         return source;
     }
 
+    Testing::TempAssetRoot assets{"sh_audio_scene"};
     Audio::ClipHandle clip;
 };
 
@@ -167,7 +178,8 @@ TEST_F(AudioSceneTest, SceneDataSetsTheSourceUpAndBadNamesFailTheLoad) {
         const char* Field;
         const char* Expect;
     };
-    for (const BadCase& bad : {BadCase{R"("_clip": "no_such_clip")", "no_such_clip"},
+    for (const BadCase& bad : {BadCase{R"("_clip": "no_such_clip")",
+                                       "clip 'no_such_clip' can't be loaded: sounds/no_such_clip.wav"},
                                BadCase{R"("_clip": "../secrets")", "not a clip name"},
                                BadCase{R"("_outputAudioMixerGroup": "Voices")", "Voices"}}) {
         Scene scene("Bad");
@@ -181,6 +193,38 @@ TEST_F(AudioSceneTest, SceneDataSetsTheSourceUpAndBadNamesFailTheLoad) {
         EXPECT_NE(error.find(bad.Expect), std::string::npos) << error;
         EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     }
+}
+
+TEST_F(AudioSceneTest, AClipFileBecomesTheSystemsClipAndAgainForANewSystem) {
+    std::vector<std::int16_t> stereo(2 * 1000);
+    for (std::size_t i = 0; i < stereo.size(); ++i) {
+        stereo[i] = static_cast<std::int16_t>(i % 2 == 0 ? 1000 + i : -1000 - static_cast<int>(i));
+    }
+    Testing::WriteWav(assets.Path() / "sounds/chime.wav", stereo, 2, 8000);
+    assets.Write("sounds/noise.wav", "not a sound at all");
+
+    const Result<const Audio::ClipAsset*> chime =
+        Data::AssetDatabase::Load<Audio::ClipAsset>("sounds/chime.wav");
+    ASSERT_TRUE(chime) << chime.Error();
+    EXPECT_EQ(chime.Value()->Pcm.Samples, stereo);
+    const Audio::ClipRef ref(chime.Value());
+    const Audio::ClipHandle first = ref.Get();
+    ASSERT_FALSE(first.IsNone());
+    EXPECT_EQ(AudioScene::System().Name(first), "chime");
+    EXPECT_EQ(AudioScene::System().Info(first).Channels, 2);
+    EXPECT_EQ(ref.Get(), first);
+
+    // A remade system knows no clip of the old one: the reference makes its clip again.
+    AudioScene::Shutdown();
+    const Audio::ClipHandle again = ref.Get();
+    ASSERT_FALSE(again.IsNone());
+    EXPECT_TRUE(AudioScene::System().IsValid(again));
+    EXPECT_EQ(AudioScene::System().Name(again), "chime");
+
+    const Result<const Audio::ClipAsset*> noise =
+        Data::AssetDatabase::Load<Audio::ClipAsset>("sounds/noise.wav");
+    ASSERT_FALSE(noise);
+    EXPECT_NE(noise.Error().find("sounds/noise.wav"), std::string::npos) << noise.Error();
 }
 
 } // namespace

@@ -236,9 +236,11 @@ TEST_F(AudioEventTest, BadEventDataFailsWithTheFieldNamed) {
         const char* Fields;
         const char* Expect;
     };
-    for (const BadCase& bad : {BadCase{R"("Clips": ["missing_clip"])", "missing_clip"},
-                               BadCase{R"("Volume": {"MinValue": 1, "MaxValue": 0.5})", "Volume"},
-                               BadCase{R"("_audioMixerGroup": "Drums")", "Drums"}}) {
+    for (const BadCase& bad :
+         {BadCase{R"("Clips": ["missing_clip"])", "events/Bad.json: field 'Clips[0]': clip 'missing_clip' "
+                                                  "can't be loaded: sounds/missing_clip.wav"},
+          BadCase{R"("Volume": {"MinValue": 1, "MaxValue": 0.5})", "Volume"},
+          BadCase{R"("_audioMixerGroup": "Drums")", "Drums"}}) {
         Write("events/Bad.json", std::string(R"({"type": "SimpleAudioEvent", )") + bad.Fields + "}");
         const auto loaded = Engine::Data::AssetDatabase::Load("events/Bad.json");
         EXPECT_FALSE(loaded);

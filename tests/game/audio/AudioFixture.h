@@ -13,6 +13,7 @@
 #include "game/pooling/PoolingExt.h"
 #include "game/pooling/Registration.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WavFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -26,13 +27,15 @@ namespace AudioTest {
 
 constexpr int ToneRate = 22050;
 
-inline Engine::Audio::ClipHandle MakeTone(const std::string& name, float seconds, float amplitude = 0.5f,
-                                          int rate = ToneRate) {
+// A tone clip both in the audio system and as "sounds/<name>.wav" under `root`, where data finds it.
+inline Engine::Audio::ClipHandle MakeTone(const std::filesystem::path& root, const std::string& name,
+                                          float seconds, float amplitude = 0.5f, int rate = ToneRate) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(amplitude * 32767.0f *
                                                std::sin(0.0625f + static_cast<float>(i) * 0.0627f));
     }
+    Testing::WriteWav(root / "sounds" / (name + ".wav"), samples, 1, rate);
     return Engine::Audio::AudioScene::System().CreateClip(name, samples, 1, rate).Value();
 }
 
@@ -52,15 +55,14 @@ protected:
         Pooling::RegisterTypes();
         Audio::RegisterTypes();
         Audio::AudioObject::TimeScale = 1.0f;
-        const int rate = ToneRateHz();
-        MakeTone("tone_a", 0.5f, 0.5f, rate);
-        MakeTone("tone_b", 0.5f, 0.5f, rate);
-        MakeTone("tone_c", 0.5f, 0.5f, rate);
-        MakeTone("tone_short", 0.25f, 0.5f, rate);
-
         root = std::filesystem::temp_directory_path() /
                ("audio_" + std::to_string(getpid()) + "_" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        const int rate = ToneRateHz();
+        MakeTone(root, "tone_a", 0.5f, 0.5f, rate);
+        MakeTone(root, "tone_b", 0.5f, 0.5f, rate);
+        MakeTone(root, "tone_c", 0.5f, 0.5f, rate);
+        MakeTone(root, "tone_short", 0.25f, 0.5f, rate);
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "events");
         // The game's own sound-object template.

@@ -28,10 +28,10 @@ protected:
         Engine::Audio::AudioScene::Shutdown();
         Engine::Audio::AudioSceneSettings settings;
         settings.OpenDevice = !Engine::Audio::AudioScene::RunsHeadless();
-        settings.SoundsFolder = SH_SOUNDS_DIR;
         TestHarness::InstallService(Engine::Audio::AudioScene::Install, settings);
         Engine::Platform::Screen::SetSize(1080, 1920);
         Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
+        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
         Engine::Render::RegisterTypes();
         Engine::UI::RegisterTypes();
         Engine::Audio::RegisterTypes();

@@ -125,8 +125,8 @@ TEST_F(LoopAndMusicTest, MusicPlayerCrossFadesToEachLoadedScenesTrack) {
 
 TEST_F(LoopAndMusicTest, AuthoredEventsAndMusicLoadOverTheGeneratedSounds) {
     TestHarness::ResetWorld();
-    Engine::Audio::AudioScene::SetSoundsFolder(SH_SOUNDS_DIR);
     Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
+    Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(SH_GAME_ASSETS) / "audio/events")) {
         const auto ae = Engine::Data::AssetDatabase::Load<Audio::Events::SimpleAudioEvent>(
