@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stb_image.h>
+#include <utility>
 #include <vector>
 
 using namespace Engine::Render;
@@ -77,6 +78,22 @@ protected:
         return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
     }
     glm::vec3 Centre() const { return Probe(Width / 2, Height / 2); }
+
+    // Draws once with single draws, then instanced (left in `pixels` and `stats`); returns the
+    // single draws' stats and the largest channel difference between the two pictures.
+    std::pair<FrameStats, int> DrawSingleThenInstanced() {
+        s_renderer->SetInstancing(false);
+        Draw();
+        s_renderer->SetInstancing(true);
+        const std::vector<std::uint8_t> single = pixels;
+        const FrameStats singleStats = stats;
+        Draw();
+        int worst = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            worst = std::max(worst, std::abs(static_cast<int>(pixels[i]) - static_cast<int>(single[i])));
+        }
+        return {singleStats, worst};
+    }
 
     MaterialHandle Solid(ShaderKind shader, glm::vec4 color) {
         return world.CreateMaterial(MakeMaterial(shader, color));
@@ -248,18 +265,8 @@ TEST_F(RenderPixels, MergedTransparentDrawsGiveThePictureOfSingleDraws) {
         world.GetParticleEmitter(system)->Emit(6);
     }
 
-    s_renderer->SetInstancing(false);
-    Draw();
-    s_renderer->SetInstancing(true);
-    const std::vector<std::uint8_t> single = pixels;
-    const FrameStats singleStats = stats;
-    Draw();
-
-    int worst = 0;
+    const auto [singleStats, worst] = DrawSingleThenInstanced();
     int covered = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(pixels[i]) - static_cast<int>(single[i])));
-    }
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             covered += Probe(x, y).r > 0.5f ? 1 : 0;
@@ -319,17 +326,7 @@ TEST_F(RenderPixels, BlocksOfColourAndDissolveOnlyShareOneDraw) {
         world.CreateLine(line);
     }
 
-    s_renderer->SetInstancing(false);
-    Draw();
-    s_renderer->SetInstancing(true);
-    const std::vector<std::uint8_t> single = pixels;
-    const FrameStats singleStats = stats;
-    Draw();
-
-    int worst = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(pixels[i]) - static_cast<int>(single[i])));
-    }
+    const auto [singleStats, worst] = DrawSingleThenInstanced();
     EXPECT_EQ(worst, 0);
     EXPECT_EQ(singleStats.DrawCalls, 11);
     EXPECT_EQ(stats.DrawCalls, 4); // the boxes but one, the edge-coloured box, the glass, the beams
