@@ -31,6 +31,7 @@
 #include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
+#include "game/data/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/pooling/Registration.h"
@@ -57,6 +58,7 @@ void RegisterTypes() {
     // Game areas.
     Utility::RegisterTypes();
     Pooling::RegisterTypes();
+    Data::RegisterTypes();
     FX::RegisterTypes();
     Audio::RegisterTypes();
     UI::RegisterTypes();

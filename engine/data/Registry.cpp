@@ -88,7 +88,15 @@ bool ReadEnumValue(const Node& n, std::span<const std::string_view> names, std::
         }
         return ctx.Fail("unknown value '" + n.String + "'");
     }
-    return FieldCodec<std::int64_t>::Read(n, out, ctx);
+    if (!FieldCodec<std::int64_t>::Read(n, out, ctx)) {
+        return false;
+    }
+    // A named enum has exactly its names' values; a number past them would be read as garbage.
+    if (!names.empty() && (out < 0 || out >= static_cast<std::int64_t>(names.size()))) {
+        return ctx.Fail("value " + std::to_string(out) + " is out of range 0.." +
+                        std::to_string(names.size() - 1));
+    }
+    return true;
 }
 
 bool ReadFloats(const Node& n, float* out, int count, LoadContext& ctx) {
