@@ -32,6 +32,7 @@
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
 #include "game/data/Registration.h"
+#include "game/enemies/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/pooling/Registration.h"
@@ -59,6 +60,7 @@ void RegisterTypes() {
     Utility::RegisterTypes();
     Pooling::RegisterTypes();
     Data::RegisterTypes();
+    Enemies::RegisterTypes();
     FX::RegisterTypes();
     Audio::RegisterTypes();
     UI::RegisterTypes();

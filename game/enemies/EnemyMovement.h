@@ -3,6 +3,7 @@
 // (SetDestination and Move on a chase, Stop when held or dead, Move when a hold ends,
 // DisablePhysics at death); the body turns IsMoving into the animator's "IsMoving".
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/core/Stream.h"
 
 #include <glm/vec3.hpp>
@@ -31,6 +32,9 @@ public:
     virtual void DisablePhysics() = 0;
 
 protected:
+    // The checks both kinds make at load: speeds and distances are not negative.
+    Engine::Result<void> ValidateTunables() const;
+
     float _maxSpeed = 0.0f;
     float _stoppingDistance = 0.0f;
     float _rotationSpeed = 15.0f;
