@@ -34,7 +34,7 @@
 #include "game/data/Registration.h"
 #include "game/enemies/Registration.h"
 #include "game/fx/Registration.h"
-#include "game/levels/DynamicObjectsHandler.h"
+#include "game/levels/Registration.h"
 #include "game/pooling/Registration.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/Registration.h"
@@ -64,7 +64,7 @@ void RegisterTypes() {
     FX::RegisterTypes();
     Audio::RegisterTypes();
     UI::RegisterTypes();
-    Levels::DynamicObjectsHandler::RegisterType();
+    Levels::RegisterTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();

@@ -3,6 +3,7 @@
 #include "engine/audio/Listener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Phases.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "game/core/Hub.h"
@@ -33,6 +34,7 @@ struct State {
     Surrogates::SurrogateSelector Selector;
     Engine::Subscription Focus;
     Engine::Subscription Pause;
+    Engine::Subscription DeferredSave; // runs once in the frame after a refused SaveProgress
 };
 
 State& S() {
@@ -151,6 +153,32 @@ void PlayerProfile::SaveData() {
     if (!out.CloseError.empty()) {
         Engine::Log::Warning("PlayerProfile:: Failed to save data. Reason: {}", out.CloseError);
     }
+}
+
+void PlayerProfile::SaveProgress() {
+    State& s = S();
+    if (!s.LoadedPreviously) {
+        return;
+    }
+    const long frame = Engine::Time::FrameCount();
+    if (s.SavedInFrame != frame) {
+        SaveData();
+        return;
+    }
+    if (s.DeferredSave.IsActive()) {
+        return; // one save next frame writes everything changed until then
+    }
+    s.DeferredSave = Engine::MainThreadDispatcher::StartEndless(Engine::Phase::Update, [frame] {
+        if (Engine::Time::FrameCount() == frame) {
+            return;
+        }
+        S().DeferredSave.Dispose();
+        SaveData();
+    });
+}
+
+bool PlayerProfile::SavePending() {
+    return S().DeferredSave.IsActive();
 }
 
 void PlayerProfile::CreateNewPlayerDataInstance() {
@@ -282,6 +310,7 @@ void PlayerProfile::ResetForTests() {
     State& s = S();
     s.Focus.Dispose();
     s.Pause.Dispose();
+    s.DeferredSave.Dispose();
     s = State{};
 }
 

@@ -31,6 +31,11 @@ public:
 
     static void LoadData();
     static void SaveData();
+    // Saves what the player just earned: now, or, when a save already ran in this frame (one that
+    // may have written older values), once in the next frame.
+    static void SaveProgress();
+    // True when a save is waiting for the next frame.
+    static bool SavePending();
     static void CreateNewPlayerDataInstance();
     static void PostProcessLoadedData();
     static void HandleVersioning();
