@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct MeshData {
     std::vector<glm::vec2> Uvs;
     std::vector<std::uint32_t> Indices; // triangles, counter-clockwise seen from outside
     Bounds LocalBounds;
+    // Optional per-vertex lists, empty or one entry per position: a colour multiplied into the
+    // surface, and for skinned meshes four joints (indices into the skin) with their weights (sum 1).
+    std::vector<glm::vec4> Colors;
+    std::vector<glm::vec4> Joints;
+    std::vector<glm::vec4> Weights;
 };
 
 namespace Shapes {

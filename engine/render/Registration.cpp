@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnumNames.h"
 #include "engine/render/RenderSettings.h"
@@ -46,6 +47,7 @@ namespace Engine::Render {
 
 void RegisterTypes() {
     RegisterTextureLoaders();
+    RegisterModelLoader();
     Data::Registry::RegisterAsset<MaterialAsset>("Material");
     Data::Registry::RegisterAsset<MeshAsset>("Mesh");
     Data::Registry::RegisterComponent<MeshRenderer>("MeshRenderer");
