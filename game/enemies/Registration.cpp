@@ -20,7 +20,14 @@
 #include "game/enemies/EnemySoul.h"
 #include "game/enemies/NavMeshMovement.h"
 #include "game/enemies/PhysicsMovement.h"
+#include "game/enemies/fx/AnimationEnemyFX.h"
+#include "game/enemies/fx/DissolveEnemyFX.h"
+#include "game/enemies/fx/ElectricityEnemyFX.h"
 #include "game/enemies/fx/EnemyFX.h"
+#include "game/enemies/fx/FireEnemyFX.h"
+#include "game/enemies/fx/ParticlesEnemyFX.h"
+#include "game/enemies/fx/WaterEnemyFX.h"
+#include "game/enemies/protection/ProtectiveElement.h"
 
 namespace Enemies {
 
@@ -34,6 +41,14 @@ void RegisterTypes() {
     Registry::RegisterComponent<EnemyModel>("EnemyModel");
     Registry::RegisterComponent<EnemyShard>("EnemyShard");
     Registry::RegisterComponent<EnemySoul>("EnemySoul");
+    Registry::RegisterComponent<Protection::ProtectiveElementShard>("ProtectiveElementShard");
+    Registry::RegisterComponent<Protection::ProtectiveElement>("ProtectiveElement");
+    Registry::RegisterComponent<FX::ParticlesEnemyFX>("ParticlesEnemyFX");
+    Registry::RegisterComponent<FX::FireEnemyFX>("FireEnemyFX");
+    Registry::RegisterComponent<FX::ElectricityEnemyFX>("ElectricityEnemyFX");
+    Registry::RegisterComponent<FX::WaterEnemyFX>("WaterEnemyFX");
+    Registry::RegisterComponent<FX::DissolveEnemyFX>("DissolveEnemyFX");
+    Registry::RegisterComponent<FX::AnimationEnemyFX>("AnimationEnemyFX");
 }
 
 } // namespace Enemies

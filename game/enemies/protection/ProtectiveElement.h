@@ -32,9 +32,17 @@ public:
     void AddImpulse(const glm::vec3& impulse);
 
 private:
+    void Awake() override;
+
     Engine::Weak<Engine::Physics::Rigidbody> _rigidody;
     Engine::Weak<Engine::Physics::Collider> _collider;
 };
+
+template <class B>
+void ProtectiveElementShard::Describe(B& b) {
+    b.Field("_rigidody", &ProtectiveElementShard::_rigidody)
+        .Field("_collider", &ProtectiveElementShard::_collider);
+}
 
 class ProtectiveElement : public Engine::Component,
                           public Data::IHealth,
@@ -86,5 +94,17 @@ private:
     int _nextShard = 0;
     bool _hasSound = false;
 };
+
+template <class B>
+void ProtectiveElement::Describe(B& b) {
+    b.Field("_maxHealth", &ProtectiveElement::_maxHealth)
+        .Field("_damageSettings", &ProtectiveElement::_damageSettings)
+        .Field("_shards", &ProtectiveElement::_shards)
+        .Field("_gradualBreaking", &ProtectiveElement::_gradualBreaking)
+        .Field("_pushForce", &ProtectiveElement::_pushForce)
+        .Field("_fadeoutDelay", &ProtectiveElement::_fadeoutDelay)
+        .Field("_fadeoutDuration", &ProtectiveElement::_fadeoutDuration)
+        .Field("_breakSound", &ProtectiveElement::_breakSound);
+}
 
 } // namespace Enemies::Protection
