@@ -35,6 +35,7 @@
 #include "game/enemies/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/levels/Registration.h"
+#include "game/player/Registration.h"
 #include "game/pooling/Registration.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/Registration.h"
@@ -65,6 +66,7 @@ void RegisterTypes() {
     Audio::RegisterTypes();
     UI::RegisterTypes();
     Levels::RegisterTypes();
+    Player::RegisterTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();
