@@ -28,6 +28,7 @@
 #include "game/enemies/fx/ParticlesEnemyFX.h"
 #include "game/enemies/fx/WaterEnemyFX.h"
 #include "game/enemies/protection/ProtectiveElement.h"
+#include "game/enemies/protection/Shield.h"
 
 namespace Enemies {
 
@@ -43,6 +44,7 @@ void RegisterTypes() {
     Registry::RegisterComponent<EnemySoul>("EnemySoul");
     Registry::RegisterComponent<Protection::ProtectiveElementShard>("ProtectiveElementShard");
     Registry::RegisterComponent<Protection::ProtectiveElement>("ProtectiveElement");
+    Registry::RegisterComponent<Protection::Shield>("Shield");
     Registry::RegisterComponent<FX::ParticlesEnemyFX>("ParticlesEnemyFX");
     Registry::RegisterComponent<FX::FireEnemyFX>("FireEnemyFX");
     Registry::RegisterComponent<FX::ElectricityEnemyFX>("ElectricityEnemyFX");
