@@ -25,6 +25,11 @@ void DynamicObjectsHandler::Add(Pooling::IGenericPoolElement& obj) {
         // Same address: the same object, or a new one where a destroyed one lived.
         _objectsStorage.Remove(key);
         _objectsStorage.Add(key, entry);
+        // Each re-add leaves a hole: a puddle taken from its pool again and again would grow the
+        // storage without end. Compacting keeps the capacity, so this allocates nothing.
+        if (_objectsStorage.Size() > 2 * _objectsStorage.Count() + 16) {
+            _objectsStorage.Compact();
+        }
     }
 }
 
