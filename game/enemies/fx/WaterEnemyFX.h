@@ -3,6 +3,7 @@
 // A puddle appears only where a ray straight down finds flat ground (normal world up) within
 // `_maxDistance` below the visual; slopes and walls get none. Puddles come from the pool of
 // `_waterPoolFX` and belong to the level's dynamic objects, which return them before it unloads.
+// `_groundLayers` (every layer unless authored) should leave out the enemy's own body.
 #include "engine/data/Asset.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/core/Updatables.h"

@@ -65,6 +65,7 @@ protected:
         std::filesystem::create_directory_symlink(assets / "materials", _root / "materials");
         std::filesystem::create_directory_symlink(assets / "templates/characters",
                                                   _root / "templates/characters");
+        std::filesystem::create_directory_symlink(assets / "templates/fx", _root / "templates/fx");
         std::ofstream(_root / "templates/Puddle.json") << R"({"root": {"name": "Puddle", "components": [
             {"type": "ParticleFX", "_disappear": false, "_particleSystems": ["."]}, {"type": "ParticleSystem"}]}})";
         Engine::Data::AssetDatabase::SetRoot(_root.string());
@@ -278,6 +279,22 @@ TEST_F(EnemyFXTest, WetEnemyLeavesPuddlesOnlyOnFlatGroundWithinReach) {
     fx("Wet")->Owner().SetActive(false);
     TestHarness::Step(20, 0.05f);
     EXPECT_EQ(level->Count(), 4);
+}
+
+TEST_F(EnemyFXTest, TheGamesPuddleShowsItsDropsAndGoesBackToItsPool) {
+    Engine::Scene* scene = Load(R"(
+      {"name": "Flat", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "_size": [4, 1, 4]}]},
+      {"name": "Wet", "position": [0, 0.5, 0], "components": [
+         {"type": "WaterEnemyFX", "_waterPoolFX": "templates/fx/WaterPuddle.json"}]})");
+    ASSERT_NE(scene, nullptr);
+    scene->Find("Wet")->GetComponent<WaterEnemyFX>()->Play();
+    auto* puddle = Engine::FindObjectOfType<Particles::ParticleFX>();
+    ASSERT_NE(puddle, nullptr);
+    TestHarness::Step(2, 0.05f);
+    EXPECT_GT(puddle->Owner().GetComponent<Engine::Render::ParticleSystem>()->ParticleCount(), 0);
+    scene->Find("Wet")->GetComponent<WaterEnemyFX>()->Stop();
+    TestHarness::StepSeconds(3.0f, 0.05f);
+    EXPECT_FALSE(puddle->IsCommissioned());
 }
 
 TEST_F(EnemyFXTest, BadSettingsFailTheLoadNamingTheField) {
