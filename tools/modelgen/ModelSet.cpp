@@ -1,0 +1,77 @@
+#include "tools/modelgen/ModelSet.h"
+
+#include "tools/modelgen/Quantize.h"
+
+#include <array>
+
+namespace ModelGen {
+
+namespace {
+
+constexpr std::array<Recipe, 23> AllRecipes{{
+    {"Humanoid", BuildHumanoid},
+    {"HumanoidHeavy", BuildHumanoidHeavy},
+    {"Soul", BuildSoul},
+    {"SoulHeavy", BuildSoulHeavy},
+    {"FinishCharacter", BuildFinishCharacter},
+    {"HandsDefault", BuildHandsDefault},
+    {"HandsElectricity", BuildHandsElectricity},
+    {"HandsFire", BuildHandsFire},
+    {"HandsWater", BuildHandsWater},
+    {"HandsDark", BuildHandsDark},
+    {"HandsLaser", BuildHandsLaser},
+    {"Crate", BuildCrate},
+    {"CoinBox", BuildCoinBox},
+    {"Barrel", BuildBarrel},
+    {"Rock", BuildRock},
+    {"Hydrant", BuildHydrant},
+    {"ElectricityTower", BuildElectricityTower},
+    {"Tree", BuildTree},
+    {"BuildingBlock", BuildBuildingBlock},
+    {"BuildingRoof", BuildBuildingRoof},
+    {"FenceWood", BuildFenceWood},
+    {"FenceMetal", BuildFenceMetal},
+    {"Coin", BuildCoin},
+}};
+
+} // namespace
+
+Inputs LoadInputs(const std::string& assetRoot) {
+    return Inputs{LoadRig(assetRoot + "/animation/humanoid/Humanoid.rig.json"),
+                  LoadRig(assetRoot + "/animation/hands/Hands.rig.json")};
+}
+
+std::span<const Recipe> Recipes() {
+    return AllRecipes;
+}
+
+const Recipe* FindRecipe(std::string_view name) {
+    for (const Recipe& recipe : AllRecipes) {
+        if (recipe.Name == name) {
+            return &recipe;
+        }
+    }
+    return nullptr;
+}
+
+int AddPiece(Model& model, int parent, const std::string& name, Geometry geometry, int material) {
+    const glm::vec3 centre = SnapPosition((geometry.BoundsMin() + geometry.BoundsMax()) * 0.5f);
+    geometry.Translate(-centre);
+    const int mesh = model.AddMesh(name, std::move(geometry), material);
+    Node node;
+    node.Name = name;
+    node.Parent = parent;
+    node.Translation = centre;
+    node.MeshIndex = mesh;
+    return model.AddNode(std::move(node));
+}
+
+int AddGroup(Model& model, int parent, const std::string& name, const glm::vec3& position) {
+    Node node;
+    node.Name = name;
+    node.Parent = parent;
+    node.Translation = position;
+    return model.AddNode(std::move(node));
+}
+
+} // namespace ModelGen
