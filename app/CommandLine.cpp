@@ -33,6 +33,9 @@ std::string Usage() {
            "  --data-dir DIR      keep the profile and logs in DIR\n"
            "  --assets DIR        read scenes and assets from DIR\n"
            "  --log-file FILE     also write the log to FILE\n"
+           "  --autoplay          a bot plays the game: it kills the enemies of each control point\n"
+           "  --levels N          with --autoplay: play N levels in a row, then exit\n"
+           "  --report FILE       with --autoplay: write a JSON report of the levels played to FILE\n"
            "  --help              this text\n";
 }
 
@@ -77,6 +80,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             r.Value.Seed = seed;
+        } else if (a == "--autoplay") {
+            r.Value.Autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v)) {
+                return r;
+            }
+            if (!ParseNumber(v, r.Value.AutoplayLevels) || r.Value.AutoplayLevels < 1) {
+                r.Error = "--levels needs a whole number of levels, 1 or more, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--report") {
+            if (!value(r.Value.ReportFile)) {
+                return r;
+            }
         } else if (a == "--scene") {
             if (!value(r.Value.Scene)) {
                 return r;
@@ -93,6 +110,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.Error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (!r.Value.Autoplay && (r.Value.AutoplayLevels > 0 || !r.Value.ReportFile.empty())) {
+        r.Error = "--levels and --report go with --autoplay";
     }
     return r;
 }

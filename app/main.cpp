@@ -8,12 +8,15 @@
 // without working vsync doesn't spin. Headless runs open no SDL video or GL.
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Weak.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/AppIdentity.h"
@@ -34,8 +37,8 @@
 
 namespace {
 
-// The main scene until the game's own exists.
-constexpr const char* DefaultScene = "demo_render";
+// What the game opens when no --scene is given.
+constexpr const char* DefaultScene = "main";
 // Where SDL keeps the persistent data path unless --data-dir says otherwise.
 constexpr const char* Organisation = "SoulHands";
 constexpr const char* ApplicationName = "SoulHands";
@@ -146,6 +149,13 @@ int main(int argc, char** argv) {
         return 1; // the scene manager logged why
     }
     Engine::Startup::Run(Engine::Startup::When::AfterFirstScene);
+    // The bot lives in the first scene, beside the player it plays for.
+    Engine::Weak<App::AutoplayBot> bot;
+    if (options.Autoplay) {
+        auto* created = Engine::GameObject::Create("Autoplay")->AddComponent<App::AutoplayBot>();
+        created->Configure(App::AutoplaySettings{options.AutoplayLevels, options.ReportFile});
+        bot.Reset(created);
+    }
 
     const bool headless = mode == DisplayMode::Headless;
     const float fixedDelta = launch.FixedFrameDelta();
@@ -158,7 +168,9 @@ int main(int argc, char** argv) {
     if (pacer.Caps()) {
         Engine::Log::Info("soulhands: real-time frames capped at {} per second", frameRate);
     }
-    const long frames = launch.Frames > 0 ? launch.Frames : (headless ? HeadlessDefaultFrames : 0);
+    // An autoplay run ends when its bot says so.
+    const long frames =
+        launch.Frames > 0 ? launch.Frames : (headless && !options.Autoplay ? HeadlessDefaultFrames : 0);
     int exitCode = 0;
     for (long frame = 1;; ++frame) {
         if (headless) {
@@ -199,6 +211,9 @@ int main(int argc, char** argv) {
     // closed by the player has published it already.
     if (!display.Pump->IsPaused()) {
         Engine::Application::PauseChanged().Publish(true);
+    }
+    if (const App::AutoplayBot* b = bot.Get(); b != nullptr && b->ExitCode() != 0) {
+        exitCode = b->ExitCode();
     }
     Engine::World::Reset();
     return exitCode;

@@ -25,6 +25,9 @@ struct LoadContext {
     std::function<Result<GameObject*>(const std::string& path)> ResolvePath;
     // Reference fixups run after the whole file is built, in the order added.
     std::vector<std::function<bool(LoadContext&)>> Fixups;
+    // Component checks run after every fixup, so a check sees all references of the file resolved,
+    // those of objects listed after its own included.
+    std::vector<std::function<bool(LoadContext&)>> Validations;
 
     // Records the first failure with file, object path and field; always returns false.
     bool Fail(const std::string& message);

@@ -255,14 +255,15 @@ private:
         return ok;
     }
 
-    // A component may check its set-up once the whole file is built, objects below it included.
+    // A component may check its set-up once the whole file is built and every reference in it
+    // resolved, those of objects listed after it included.
     void QueueValidate(const ComponentType& type, Component& c, const std::string& field) {
         if (type.Validate == nullptr) {
             return;
         }
         const ComponentType* t = &type;
         Component* component = &c;
-        _ctx.Fixups.push_back([t, component, objectPath = _ctx.ObjectPath, field](LoadContext& ctx) {
+        _ctx.Validations.push_back([t, component, objectPath = _ctx.ObjectPath, field](LoadContext& ctx) {
             ctx.ObjectPath = objectPath;
             ctx.Field = field;
             const Result<void> valid = t->Validate(*component);
@@ -383,6 +384,12 @@ bool RunFixups(LoadContext& ctx) {
         }
     }
     ctx.Fixups.clear();
+    for (auto& validate : ctx.Validations) {
+        if (!validate(ctx)) {
+            return false;
+        }
+    }
+    ctx.Validations.clear();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/data/Registry.h"
 #include "game/utility/DebugComponents.h"
 #include "game/utility/DisableOnCreate.h"
+#include "game/utility/PrefabsReferences.h"
 
 namespace Utility {
 
@@ -12,6 +13,7 @@ void RegisterTypes() {
     Registry::RegisterComponent<DebugDisabled>("DebugDisabled");
     Registry::RegisterComponent<DebugEnabled>("DebugEnabled");
     Registry::RegisterComponent<DebugOutputChildren>("DebugOutputChildren");
+    Registry::RegisterComponent<PrefabsReferences>("PrefabsReferences");
 }
 
 } // namespace Utility

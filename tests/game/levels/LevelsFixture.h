@@ -2,6 +2,7 @@
 // A temporary asset root with small level scenes and level assets, a profile in a temporary data
 // folder, and the main scene's level-flow components.
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Registration.h"

@@ -1,0 +1,189 @@
+#include "app/autoplay/AutoplayBot.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/core/Hub.h"
+#include "game/core/UpdateSystemExt.h"
+#include "game/debug/DebugOptions.h"
+#include "game/levels/ControlPoint.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelManager.h"
+#include "game/profile/PlayerProfile.h"
+
+#include <fmt/format.h>
+#include <fstream>
+
+namespace App {
+namespace {
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += fmt::format("\\u{:04x}", static_cast<int>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+void AutoplayBot::Awake() {
+    using Data::Hub;
+    using Profile::PlayerProfile;
+    auto note = [](const char* event) { Engine::Log::Info("autoplay: hub {}", event); };
+    Own(Hub::GenerateLevel.Subscribe([this, note](const Data::Levels::LevelData* level) {
+        note("GenerateLevel");
+        _current = AutoplayLevelReport{};
+        _current.Level = PlayerProfile::VisualLevelIndex() + 1;
+        _current.Scene = level != nullptr ? level->SceneName() : std::string();
+        Progressed();
+    }));
+    Own(Hub::LevelGenerationCompleted.Subscribe([this, note] {
+        note("LevelGenerationCompleted");
+        _managerWatch.Dispose();
+        _manager.Reset(Engine::FindObjectOfType<Levels::LevelManager>());
+        if (Levels::LevelManager* manager = _manager.Get()) {
+            _managerWatch = manager->ControlPointChanged.Subscribe([this] {
+                if (_levelRunning) {
+                    ++_current.Points; // the one before it was passed
+                }
+                _killAt = -1.0;
+                Progressed();
+            });
+        }
+        Progressed();
+    }));
+    Own(Hub::LevelStarted.Subscribe([this, note] {
+        note("LevelStarted");
+        _levelRunning = true;
+        _levelStart = Engine::Time::GameTime();
+        _current.CoinsBefore = PlayerProfile::SoftCurrency();
+        Progressed();
+    }));
+    Own(Hub::LevelProgressChanged.Subscribe([this, note] {
+        note("LevelProgressChanged");
+        Progressed();
+    }));
+    Own(Hub::EnemyDied.Subscribe([this, note] {
+        note("EnemyDied");
+        ++_current.Kills;
+        Progressed();
+    }));
+    Own(Hub::PlayerFinished.Subscribe([note] { note("PlayerFinished"); }));
+    Own(Hub::PlayFinishAnimation.Subscribe([note] { note("PlayFinishAnimation"); }));
+    Own(Hub::LevelComplete.Subscribe([this, note] {
+        note("LevelComplete");
+        ++_current.Points; // the finish
+        EndLevel("won");
+    }));
+    Own(Hub::LevelFailed.Subscribe([this, note] {
+        note("LevelFailed");
+        EndLevel("lost");
+    }));
+    Own(Hub::RequestLobbyTransition.Subscribe([this, note] {
+        note("RequestLobbyTransition");
+        if (_settings.Levels > 0 && static_cast<int>(_levels.size()) >= _settings.Levels) {
+            Finish();
+        }
+        Progressed();
+    }));
+    Own(Hub::LoadLevel.Subscribe([note] { note("LoadLevel"); }));
+    Progressed();
+    UpdateSys::UpdateSystemExt::StartUpdate(this);
+}
+
+void AutoplayBot::OnDestroy() {
+    _managerWatch.Dispose();
+}
+
+void AutoplayBot::Progressed() {
+    _lastProgress = Engine::Time::GameTime();
+}
+
+void AutoplayBot::OnSystemUpdate(float) {
+    if (_finished) {
+        return;
+    }
+    if (const int errors = _log.Count(Engine::LogLevel::Error); errors > 0) {
+        const std::vector<std::string> lines = _log.Texts(Engine::LogLevel::Error);
+        Fail(fmt::format("logged an error: {}", lines.front()));
+        return;
+    }
+    const double now = Engine::Time::GameTime();
+    if (now - _lastProgress > _settings.HangSeconds) {
+        Fail(fmt::format("made no progress for {:.0f} s of game time", _settings.HangSeconds));
+        return;
+    }
+    const Levels::LevelManager* manager = _manager.Get();
+    const Levels::ControlPoint* point = manager != nullptr ? manager->CurrentControlPoint() : nullptr;
+    if (!_levelRunning || point == nullptr || !point->IsActivated()) {
+        return;
+    }
+    if (_killAt < 0.0) {
+        _killAt = now + _settings.ReactionDelay; // the fight started: react like a person would
+    } else if (now >= _killAt) {
+        Debug::DebugOptions::Current().Kill();
+        _killAt = now + _settings.ReactionDelay; // enemies that survived get another go
+    }
+}
+
+void AutoplayBot::EndLevel(const char* result) {
+    if (!_levelRunning) {
+        return;
+    }
+    _levelRunning = false;
+    _current.Result = result;
+    _current.Seconds = Engine::Time::GameTime() - _levelStart;
+    _current.CoinsAfter = Profile::PlayerProfile::SoftCurrency();
+    _levels.push_back(_current);
+    Engine::Log::Info("autoplay: level {} ({}) {} in {:.1f} s, {} points, {} kills", _current.Level,
+                      _current.Scene, result, _current.Seconds, _current.Points, _current.Kills);
+    _log.Clear();
+    Progressed();
+}
+
+void AutoplayBot::Fail(const std::string& why) {
+    _exitCode = 1;
+    _log.Clear();
+    Engine::Log::Error("autoplay: level {} ({}) {}", _current.Level, _current.Scene, why);
+    Finish();
+}
+
+void AutoplayBot::Finish() {
+    if (_finished) {
+        return;
+    }
+    _finished = true;
+    UpdateSys::UpdateSystemExt::StopUpdate(this);
+    if (!_settings.ReportFile.empty()) {
+        std::ofstream out(_settings.ReportFile, std::ios::trunc);
+        out << ReportJson();
+        if (!out) {
+            _exitCode = 1;
+            Engine::Log::Error("autoplay: the report can't be written to {}", _settings.ReportFile);
+        }
+    }
+    Engine::Application::RequestQuit();
+}
+
+std::string AutoplayBot::ReportJson() const {
+    std::string json = "{\"levels\": [";
+    for (std::size_t i = 0; i < _levels.size(); ++i) {
+        const AutoplayLevelReport& l = _levels[i];
+        json += fmt::format(
+            "{}\n  {{\"level\": {}, \"scene\": {}, \"result\": {}, \"seconds\": {:.3f}, \"points\": {}, "
+            "\"kills\": {}, \"coins_before\": {}, \"coins_after\": {}}}",
+            i == 0 ? "" : ",", l.Level, JsonString(l.Scene), JsonString(l.Result), l.Seconds, l.Points,
+            l.Kills, l.CoinsBefore, l.CoinsAfter);
+    }
+    return json + "\n]}\n";
+}
+
+} // namespace App
