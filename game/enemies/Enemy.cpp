@@ -217,15 +217,23 @@ void Enemy::Chase(const glm::vec3& dest) {
     if (EnemyMovement* movement = _movement.Get()) {
         movement->SetDestination(dest);
     }
-    TryResume(); // an enemy already held starts when its hold ends
+    // An enemy already held (a movement may start on a new destination) starts when its hold ends.
+    if (CanWalk()) {
+        ContinueMovement();
+    } else {
+        StopMovement();
+    }
+}
+
+bool Enemy::CanWalk() const {
+    return IsAlive() && _wasSent && !_isImmobilized && _hasBalance && !_isRegainingBalance &&
+           !_soulBeingPulled;
 }
 
 void Enemy::TryResume() {
-    if (!IsAlive() || !_wasSent || _isImmobilized || !_hasBalance || _isRegainingBalance ||
-        _soulBeingPulled) {
-        return;
+    if (CanWalk()) {
+        ContinueMovement();
     }
-    ContinueMovement();
 }
 
 void Enemy::StopMovement() {

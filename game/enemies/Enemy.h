@@ -128,6 +128,7 @@ private:
     void CompleteRegainingBalance();
     // Move() after a hold ended, if nothing else holds the enemy (see the header's note).
     void TryResume();
+    bool CanWalk() const;
 
     float _maxHealth = 100.0f;
     const Data::PowerConfig* _power = nullptr;

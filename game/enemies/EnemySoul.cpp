@@ -136,6 +136,7 @@ Engine::Result<void> EnemySoul::SaveStartPose(const Engine::Transform& targetHip
     for (const Engine::Transform* node : _trmBuffer) {
         _startPosBuffer.push_back({node->LocalPosition(), node->LocalRotation()});
     }
+    _trmBuffer.clear(); // the enemy's nodes may die before the next frame
     return Engine::Result<void>::Success();
 }
 
