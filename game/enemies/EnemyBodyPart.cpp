@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyShard.h"
+#include "game/enemies/protection/ProtectiveElement.h"
 
 #include <cstdlib>
 #include <glm/geometric.hpp>
@@ -39,12 +40,27 @@ void EnemyBodyPart::Start() {
     FindProtectiveElement();
 }
 
+// The first armour on this object or its active descendants, kept only when it hangs directly
+// under this part (a grandchild belongs to another part of the rig).
 void EnemyBodyPart::FindProtectiveElement() {
     _protectionLooked = true;
+    _protectiveElement.Reset();
+    Protection::ProtectiveElement* found = Owner().GetComponentInChildren<Protection::ProtectiveElement>();
+    if (found != nullptr && found->GetTransform().Parent() == &GetTransform()) {
+        _protectiveElement.Reset(found);
+    }
+    _hasProtection = static_cast<bool>(_protectiveElement);
 }
 
 bool EnemyBodyPart::IsProtected() const {
-    return false;
+    if (!_protectionLooked) {
+        const_cast<EnemyBodyPart*>(this)->FindProtectiveElement(); // hit before its first frame
+    }
+    if (!_hasProtection) {
+        return false;
+    }
+    Protection::ProtectiveElement* element = _protectiveElement.Get();
+    return element != nullptr && element->IsAlive();
 }
 
 Data::IHealth& EnemyBodyPart::Target() {
@@ -58,6 +74,12 @@ Data::IHealth& EnemyBodyPart::Target() {
 
 void EnemyBodyPart::TakeDamage(float damage, Data::ElementType element) {
     const float scaled = damage * _damageSettings.GetMultiplier(element);
+    if (IsProtected()) {
+        if (Protection::ProtectiveElement* armour = _protectiveElement.Get()) {
+            armour->TakeDamage(scaled, element);
+        }
+        return;
+    }
     if (Enemy* enemy = _enemy.Get()) {
         enemy->TakeDamage(scaled, element);
     }
@@ -108,7 +130,14 @@ void EnemyBodyPart::BreakShards() {
     }
 }
 
-void EnemyBodyPart::BreakProtectiveElement() {}
+void EnemyBodyPart::BreakProtectiveElement() {
+    if (!IsProtected()) {
+        return;
+    }
+    if (Protection::ProtectiveElement* armour = _protectiveElement.Get()) {
+        armour->TakeDamage(armour->CurrentHealth(), Data::ElementType::Other);
+    }
+}
 
 void EnemyBodyPart::ToggleCollider(bool state) {
     if (Engine::Physics::Collider* collider = _collider.Get()) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Hub.h"
 #include "game/enemies/EnemyShard.h"
+#include "game/enemies/protection/ProtectiveElement.h"
 #include "game/pooling/PoolingExt.h"
 #include "game/utility/ReferencingUtility.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -204,6 +205,71 @@ TEST_F(SoulTests, AnEnemyDestroyedInTheMiddleOfThingsLeavesNothingDangling) {
     TestHarness::StepSeconds(0.5f); // the soul blends on, touching nothing of the enemy
     EXPECT_FALSE(soul->IsBlending());
     Levels::DynamicObjectsHandler::Instance()->DecommissionAll();
+}
+
+} // namespace
+
+namespace {
+
+// Armour with Fire x0.5 on a hips part with Fire x2; a copy hung one level deeper protects nothing.
+constexpr const char* Armour =
+    R"(, {"name": "Armour", "components": [{"type": "ProtectiveElement", "_maxHealth": 50,
+    "_damageSettings": {"DefaultMultiplier": 1, "DamageMultipliers": [{"Element": "Fire", "Value": 0.5}]}}]})";
+constexpr const char* DeepArmour = R"(, {"name": "Mount", "children": [{"name": "Armour", "components": [
+    {"type": "ProtectiveElement", "_maxHealth": 50}]}]})";
+constexpr const char* FireTimesTwo =
+    R"({"DefaultMultiplier": 1, "DamageMultipliers": [{"Element": "Fire", "Value": 2}]})";
+
+class ArmourTests : public EnemyFixture {
+protected:
+    Enemies::Protection::ProtectiveElement& ArmourOf(const char* path) const {
+        return *E().Owner()
+                    .GetTransform()
+                    .Find(path)
+                    ->Owner()
+                    .GetComponent<Enemies::Protection::ProtectiveElement>();
+    }
+};
+
+TEST_F(ArmourTests, LivingArmourTakesTheHitsEffectsAndPushesOfItsPart) {
+    LoadEnemy({.HipsMultipliers = FireTimesTwo, .HipsChildren = Armour});
+    Enemies::EnemyBodyPart& hips = Part("Hips");
+    Enemies::Protection::ProtectiveElement& armour = ArmourOf("Ragdoll/Hips/Armour");
+    Engine::Ragdoll::RagdollController& ragdoll = *Body().Ragdoll();
+    hips.TakeDamage(10.0f, ElementType::Fire); // x2 on the part, x0.5 on the armour
+    EXPECT_FLOAT_EQ(armour.CurrentHealth(), 40.0f);
+    EXPECT_FLOAT_EQ(E().CurrentHealth(), 100.0f);
+    hips.ApplyEffect(Effect(ElementType::Fire));
+    EXPECT_FALSE(E().HasEffect(ElementType::Fire));
+    hips.HitMuscle({0, 0, 200}, ragdoll.Body(0)->Position());
+    EXPECT_FLOAT_EQ(ragdoll.MuscleWeight(0), 1.0f);
+
+    hips.TakeDamage(40.0f, ElementType::Fire); // breaks it
+    EXPECT_FALSE(armour.IsAlive());
+    EXPECT_FLOAT_EQ(E().CurrentHealth(), 100.0f);
+    hips.TakeDamage(10.0f, ElementType::Fire);
+    EXPECT_FLOAT_EQ(E().CurrentHealth(), 80.0f);
+    hips.ApplyEffect(Effect(ElementType::Fire));
+    EXPECT_TRUE(E().HasEffect(ElementType::Fire));
+    hips.HitMuscle({0, 0, 200}, ragdoll.Body(0)->Position());
+    EXPECT_LT(ragdoll.MuscleWeight(0), 1.0f);
+}
+
+TEST_F(ArmourTests, ArmourHangingDeeperProtectsNothing) {
+    LoadEnemy({.HipsChildren = DeepArmour});
+    Part("Hips").TakeDamage(10.0f, ElementType::Other);
+    EXPECT_FLOAT_EQ(E().CurrentHealth(), 90.0f);
+    EXPECT_FLOAT_EQ(ArmourOf("Ragdoll/Hips/Mount/Armour").CurrentHealth(), 50.0f);
+}
+
+// Shards stay while their part is protected, and go once dissolving breaks the armour first.
+TEST_F(ArmourTests, DissolvingBreaksTheArmourThenTheShardsItHeld) {
+    LoadEnemy({.ShardsOfHips = R"(["Ragdoll/Hips/Plate"])", .HipsChildren = Armour});
+    E().OnLoseBalance();
+    EXPECT_FALSE(Part("Hips").ShardsBroken());
+    E().Dissolve();
+    EXPECT_FALSE(ArmourOf("Ragdoll/Hips/Armour").IsAlive());
+    EXPECT_TRUE(Part("Hips").ShardsBroken());
 }
 
 } // namespace

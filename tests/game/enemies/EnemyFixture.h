@@ -59,10 +59,11 @@ public:
 };
 
 struct EnemyOptions {
-    std::string EnemyFields; // extra fields of the Enemy component
+    std::string EnemyFields{}; // extra fields of the Enemy component
     std::string SoulTemplate = "templates/Soul.json";
-    std::string ShardsOfHips;    // "_shards" of the hips part, e.g. R"(["Ragdoll/Hips/Plate"])"
-    std::string HipsMultipliers; // "_damageSettings" of the hips part
+    std::string ShardsOfHips{};    // "_shards" of the hips part, e.g. R"(["Ragdoll/Hips/Plate"])"
+    std::string HipsMultipliers{}; // "_damageSettings" of the hips part
+    std::string HipsChildren{};    // more objects under the hips part's body, e.g. armour
 };
 
 inline constexpr const char* Rig = R"({"name": "Tiny", "bones": [
@@ -131,7 +132,7 @@ inline std::string EnemyTemplate(const EnemyOptions& o) {
     const std::string hips = R"({"name": "Hips", "components": [
         {"type": "Rigidbody"}, {"type": "CapsuleCollider", "_radius": 0.1, "_height": 0.3},
         {"type": "EnemyBodyPart", "_enemy": ".", "_collider": "Ragdoll/Hips", "_rigidbody": "Ragdoll/Hips")" +
-                             hipsExtra + "}], \"children\": [" + plate + "]}";
+                             hipsExtra + "}], \"children\": [" + plate + o.HipsChildren + "]}";
     return std::string(R"({"root": {"name": "Enemy", "layer": 8, "components": [
         {"type": "NavMeshAgent", "_radius": 0.3},
         {"type": "NavMeshMovement", "_agent": ".", "_maxSpeed": 3, "_stoppingDistance": 0.5},
