@@ -37,8 +37,8 @@
 
 namespace {
 
-// What the game opens when no --scene is given.
-constexpr const char* DefaultScene = "main";
+// The main scene until the game's own has its levels.
+constexpr const char* DefaultScene = "demo_render";
 // Where SDL keeps the persistent data path unless --data-dir says otherwise.
 constexpr const char* Organisation = "SoulHands";
 constexpr const char* ApplicationName = "SoulHands";
