@@ -30,11 +30,15 @@ std::string PathFrom(const Engine::Transform& root, const Engine::Transform& nod
     return path;
 }
 
-glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
+// The short way round, so a rotation and its negation (the same turn) never blend through zero;
+// a blend that still has no length (degenerate records) keeps `last` rather than turning NaN.
+glm::quat Nlerp(const glm::quat& from, glm::quat to, float t, const glm::quat& last) {
     if (glm::dot(from, to) < 0.0f) {
-        to = -to; // the short way round
+        to = -to;
     }
-    return glm::normalize(from * (1.0f - t) + to * t);
+    const glm::quat mixed = from * (1.0f - t) + to * t;
+    const float length = glm::length(mixed);
+    return length > 1e-6f ? mixed / length : last;
 }
 
 } // namespace
@@ -192,7 +196,7 @@ void EnemySoul::DoPoseLerping() {
         const Transformation& to = _endPosBuffer[i];
         Engine::Transform& trm = node->GetTransform();
         trm.SetLocalPosition(glm::mix(from.Position, to.Position, k));
-        trm.SetLocalRotation(Nlerp(from.Rotation, to.Rotation, k));
+        trm.SetLocalRotation(Nlerp(from.Rotation, to.Rotation, k, trm.LocalRotation()));
     }
     if (t >= 1.0f) {
         if (Engine::Animation::Animator* animator = _animator.Get()) {

@@ -135,6 +135,20 @@ TEST_F(SoulTests, TheSoulLeavesInTheEnemysPoseAndBlendsIntoItsOwn) {
     EXPECT_TRUE(soulAnimator.Enabled());
 }
 
+// The enemy's spine holds the soul's own first rotation negated (the same turn): halfway through
+// the blend the spine still shows that turn, not a rotation of no length.
+TEST_F(SoulTests, TheBlendTakesTheShortWayRound) {
+    LoadEnemy();
+    const glm::quat own = glm::quat(glm::radians(glm::vec3(10.0f, 0.0f, 0.0f)));
+    E().Owner().GetTransform().Find("Model/Hips/Spine")->SetLocalRotation(-own);
+    Enemies::EnemySoul* soul = E().GetSoul();
+    ASSERT_NE(soul, nullptr);
+    TestHarness::Step(1, 0.125f);
+    const glm::quat half = soul->Owner().GetTransform().Find("Model/Hips/Spine")->LocalRotation();
+    EXPECT_TRUE(std::isfinite(half.w));
+    EXPECT_NEAR(std::abs(glm::dot(half, own)), 1.0f, 1e-5f);
+}
+
 TEST_F(SoulTests, ClearingTheLevelSendsTheSoulBackAndItReturnsFullSize) {
     LoadEnemy();
     Enemies::EnemySoul* soul = E().GetSoul();

@@ -140,7 +140,8 @@ inline std::string EnemyTemplate(const EnemyOptions& o) {
             {"Bone": "Hips", "Parent": "", "Mass": 10, "Radius": 0.1, "Height": 0.3, "Direction": "X"},
             {"Bone": "Hips/Spine", "Parent": "Hips", "Mass": 8, "Radius": 0.1, "Height": 0.3},
             {"Bone": "Hips/Spine/Head", "Parent": "Hips/Spine", "Mass": 4, "Radius": 0.1, "Height": 0.2}]},
-        {"type": "EnemyBody", "_model": "Model", "_animator": "Model", "_animatedHipsRoot": "Model/Hips",
+        {"type": "EnemyBody", "_model": "Model", "_animator": "Model", "_renderer": "Model",
+         "_deadMaterial": "materials/dead.json", "_animatedHipsRoot": "Model/Hips",
          "_middleSpine": "Model/Hips/Spine", "_ragdoll": ".",
          "_bodyParts": ["Ragdoll/Hips", "Ragdoll/Spine", "Ragdoll/Head"],
          "_dissolveFX": "FX/Dissolve",
@@ -150,7 +151,8 @@ inline std::string EnemyTemplate(const EnemyOptions& o) {
            o.SoulTemplate + "\"" + o.EnemyFields + R"(}],
         "children": [
             {"name": "Model", "components": [)" +
-           Animator + R"(, {"type": "EnemyModel"}],
+           Animator + R"(, {"type": "EnemyModel"},
+                {"type": "MeshRenderer", "_mesh": "capsule", "_material": "materials/alive.json"}],
              "children": [{"name": "Hips", "position": [0, 1.1, 0], "children": [{"name": "Spine", "position": [0, 0.3, 0],
                  "rotation": [10, 0, 0], "children": [{"name": "Head", "position": [0, 0.3, 0]}]}]}]},
             {"name": "Ragdoll", "children": [)" +
@@ -190,6 +192,10 @@ protected:
         _root.Write("animation/tiny/clips/Run.clip.json", Clip("Run", 1.0f, true, 30.0f));
         _root.Write("animation/tiny/clips/Death.clip.json",
                     Clip("Death", 0.2f, false, 60.0f, R"([{"time": 0.2, "function": "DeathEnd"}])"));
+        _root.Write("materials/alive.json",
+                    R"({"type": "Material", "_shader": "Lit", "_color": [1, 0, 0, 1]})");
+        _root.Write("materials/dead.json",
+                    R"({"type": "Material", "_shader": "Lit", "_color": [0.2, 0.2, 0.2, 1]})");
         _root.Write("powers/fire.json", R"({"type": "PowerConfig", "_id": "fire"})");
         _root.Write("templates/Soul.json", Soul(false));
         _root.Write("templates/LongSoul.json", Soul(true));
@@ -201,14 +207,16 @@ protected:
     }
 
     // The level: floor, poolers, dynamic objects and one enemy at (0, 0, -6), after one step.
-    Enemies::Enemy& LoadEnemy(const EnemyOptions& options = {}) {
+    // `moreObjects` (", {...}") joins the scene's objects.
+    Enemies::Enemy& LoadEnemy(const EnemyOptions& options = {}, const std::string& moreObjects = "") {
         _root.Write("templates/Enemy.json", EnemyTemplate(options));
         Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
             {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "_size": [30, 1, 30]},
                 {"type": "NavMeshSurface", "_layerMask": 1}]},
             {"name": "Pools", "components": [{"type": "GenericPooler"}]},
             {"name": "DynamicObjects", "components": [{"type": "DynamicObjectsHandler"}]},
-            {"template": "templates/Enemy.json", "position": [0, 0, -6]}]})",
+            {"template": "templates/Enemy.json", "position": [0, 0, -6]})" +
+                                                              moreObjects + "]}",
                                                           "Level");
         EXPECT_NE(scene, nullptr);
         Engine::GameObject* object = scene != nullptr ? scene->Find("Enemy") : nullptr;

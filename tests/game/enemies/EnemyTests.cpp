@@ -1,5 +1,7 @@
 // The enemy on the real engine: reactions, holds and resumption, attack, death, dissolution.
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Hub.h"
 #include "tests/game/enemies/EnemyFixture.h"
 #include "tests/support/HubRecorder.h"
@@ -63,9 +65,16 @@ TEST_F(EnemyTests, HealthAndDeath) {
     E().TakeDamage(99.75f, ElementType::Fire);
     EXPECT_TRUE(E().IsAlive());
     EXPECT_EQ(hub.Count("EnemyDied"), 0);
+    const auto* renderer =
+        E().Owner().GetTransform().Find("Model")->Owner().GetComponent<Engine::Render::MeshRenderer>();
+    const auto* alive = renderer->SharedMaterial();
     E().TakeDamage(0.25f, ElementType::Other); // exactly 0 kills
     EXPECT_FALSE(E().IsAlive());
     EXPECT_EQ(hub.Count("EnemyDied"), 1);
+    EXPECT_NE(renderer->SharedMaterial(), alive);
+    EXPECT_EQ(
+        renderer->SharedMaterial(),
+        Engine::Data::AssetDatabase::Load<Engine::Render::MaterialAsset>("materials/dead.json").Value());
     E().TakeDamage(5.0f, ElementType::Other); // ignored
     E().Dissolve();                           // no second death either
     EXPECT_EQ(hub.Count("EnemyDied"), 1);
