@@ -11,9 +11,13 @@ namespace ModelGen {
 
 namespace {
 
+// The middle of the head sphere in the bind pose.
+constexpr glm::vec3 HeadCentre{0.0f, 1.725f, 0.01f};
+
 struct BodyStyle {
-    float Bulk = 1.0f;      // thickness of limbs and torso
+    float Bulk = 1.12f;     // thickness of limbs and torso
     float Shoulders = 1.0f; // width of the upper torso
+    float Head = 1.0f;      // size of the head (and what sits on it)
     glm::vec4 Skin = Colors::SkinTone;
     glm::vec4 Shirt = Colors::Cloth;
     glm::vec4 Pants = Colors::Trousers;
@@ -52,12 +56,12 @@ void NeckAndHead(Geometry& g, const Rig& rig, const BodyStyle& s) {
     g.SetTransform(glm::mat4(1.0f));
     Shapes::Frustum(g, 0.05f * s.Bulk, 0.045f * s.Bulk, 1.47f, 1.63f, 6);
     g.SetSkin(SkinRule::Rigid(rig.Joint("Head")));
-    g.SetTransform(Place({0, 1.725f, 0.01f}, {0, 0, 0}, {1.0f, 1.1f, 1.05f}));
-    Shapes::Sphere(g, 0.115f, 8, 6);
+    g.SetTransform(Place(HeadCentre, {0, 0, 0}, glm::vec3(1.0f, 1.1f, 1.05f) * s.Head));
+    Shapes::Sphere(g, 0.125f, 8, 6);
     g.SetColor(s.Eyes);
-    for (const float x : {-0.042f, 0.042f}) {
-        g.SetTransform(Place({x, 1.745f, 0.112f}));
-        Shapes::Box(g, {0.032f, 0.026f, 0.02f});
+    for (const float x : {-0.045f, 0.045f}) {
+        g.SetTransform(Place(HeadCentre + glm::vec3(x, 0.02f, 0.125f) * s.Head));
+        Shapes::Box(g, glm::vec3(0.034f, 0.028f, 0.02f) * s.Head);
     }
 }
 
@@ -86,7 +90,7 @@ void Arm(Geometry& g, const Rig& rig, const BodyStyle& s, bool left) {
     g.SetColor(s.Skin);
     g.SetSkin(ChainY(rig, {(side + "Hand").c_str(), (side + "LowerArm").c_str()}, {wrist.y + 0.005f}, 0.02f));
     g.SetTransform(Place({wrist.x, wrist.y - 0.065f, wrist.z}));
-    Shapes::Box(g, glm::vec3(0.05f, 0.12f, 0.085f) * b, 0.012f);
+    Shapes::Box(g, glm::vec3(0.055f, 0.125f, 0.09f) * b, 0.012f);
     g.SetSkin(SkinRule::Rigid(rig.Joint(side + "Hand")));
     g.SetTransform(Place({wrist.x, wrist.y - 0.04f, wrist.z + 0.05f * b}, {-20, 0, 0}));
     Shapes::Box(g, glm::vec3(0.026f, 0.055f, 0.026f) * b, 0.006f);
@@ -167,37 +171,56 @@ void AddShards(Model& model, const std::string& bone, const std::string& name,
     }
 }
 
-void AddArmour(Model& model, const Rig& rig, float bulk) {
+void AddArmour(Model& model, const Rig& rig, const BodyStyle& style, bool heavy) {
+    const float bulk = style.Bulk;
     const int steel =
         model.AddMaterial(Material{"Armour", glm::vec4(1.0f), glm::vec3(0.0f), 0.6f, 0.45f, false});
     const glm::vec4 cap = Colors::SteelCut;
 
-    // Helmet: a dome over the top of the head, in four quarters.
+    // Helmet: a dome over the top of the head, in four quarters; the heavy one has horns.
     {
         const glm::vec3 head = rig.RestPosition("Head");
+        const glm::mat4 onHead = Place(HeadCentre, {0, 0, 0}, glm::vec3(style.Head));
         Geometry g;
-        g.SetColor(Colors::Steel);
-        g.SetTransform(Place(head + glm::vec3(0, 0, 0.01f), {0, 0, 0}, glm::vec3(bulk)));
-        const std::vector<glm::vec2> dome{{0.0f, 0.135f},   {0.138f, 0.135f}, {0.136f, 0.17f},
-                                          {0.122f, 0.215f}, {0.072f, 0.256f}, {0.0f, 0.266f}};
+        g.SetTransform(onHead);
+        const std::vector<glm::vec2> dome{{0.0f, 0.032f},   {0.145f, 0.032f}, {0.143f, 0.07f},
+                                          {0.128f, 0.115f}, {0.076f, 0.156f}, {0.0f, 0.166f}};
         const std::vector<glm::vec4> bands{Colors::SteelDark, Colors::Steel};
         Shapes::Lathe(g, dome, 8, bands);
-        const std::vector<Plane> cuts{{{1, 0, 0}, head.x + 0.004f}, {{0, 0, 1}, head.z + 0.013f}};
-        AddShards(model, "Head", "Helmet", std::span(&g, 1), cuts, cap, steel, head);
+        std::vector<Geometry> parts{g};
+        if (heavy) {
+            for (const float out : {1.0f, -1.0f}) {
+                Geometry horn;
+                horn.SetColor({0.9f, 0.86f, 0.74f, 1.0f});
+                horn.SetTransform(onHead * Place({out * 0.12f, 0.085f, 0.0f}, {0, 0, -out * 55.0f}));
+                Shapes::Frustum(horn, 0.035f, 0.0f, 0.0f, 0.13f, 6);
+                parts.push_back(horn);
+            }
+        }
+        const std::vector<Plane> cuts{{{1, 0, 0}, 0.004f}, {{0, 0, 1}, HeadCentre.z + 0.003f}};
+        AddShards(model, "Head", "Helmet", parts, cuts, cap, steel, head);
     }
-    // Chest plates, front and back, each in panels.
+    // Breast and back plates: a shell round the chest, cut to front and back, each in panels.
     {
         const glm::vec3 chest = rig.RestPosition("Chest");
-        Geometry front;
-        front.SetColor(Colors::Steel);
-        front.SetTransform(Place(chest + glm::vec3(0, 0.05f, 0.105f * bulk), {-6, 0, 0}, glm::vec3(bulk)));
-        Shapes::Box(front, {0.34f, 0.3f, 0.05f}, 0.015f);
-        Geometry back;
-        back.SetColor(Colors::SteelDark);
-        back.SetTransform(Place(chest + glm::vec3(0, 0.06f, -0.1f * bulk), {4, 0, 0}, glm::vec3(bulk)));
-        Shapes::Box(back, {0.32f, 0.26f, 0.04f}, 0.012f);
+        const float w = style.Bulk * style.Shoulders;
+        auto shell = [&](const glm::vec4& color) {
+            Geometry g;
+            g.SetColor(color);
+            g.SetTransform(Place({0, 0, 0}, {0, 0, 0}, {1.0f, 1.0f, 0.72f}));
+            const std::vector<glm::vec2> profile{{0.0f, 1.2f},
+                                                 {0.13f * w + 0.02f, 1.2f},
+                                                 {0.15f * w + 0.025f, 1.32f},
+                                                 {0.175f * w + 0.025f, 1.42f},
+                                                 {0.17f * w + 0.02f, 1.5f},
+                                                 {0.0f, 1.52f}};
+            Shapes::Lathe(g, profile, 8);
+            return g;
+        };
+        const Geometry front = Clip(shell(Colors::Steel), {{0, 0, -1}, -0.035f}, Colors::SteelDark);
+        const Geometry back = Clip(shell(Colors::SteelDark), {{0, 0, 1}, -0.035f}, Colors::SteelDark);
         const std::array<Geometry, 2> parts{front, back};
-        const std::vector<Plane> cuts{{{1, 0, 0}, 0.003f}, {{0, 1, 0}, chest.y + 0.07f}};
+        const std::vector<Plane> cuts{{{1, 0, 0}, 0.003f}, {{0, 1, 0}, chest.y + 0.05f}};
         AddShards(model, "Chest", "ChestPlate", parts, cuts, cap, steel, chest);
     }
     // Shoulder pads: a flattened dome over each shoulder, in halves.
@@ -243,10 +266,8 @@ void AddArmour(Model& model, const Rig& rig, float bulk) {
         Shapes::Frustum(boss, 0.06f, 0.025f, 0.02f, 0.07f, 8);
         const std::vector<Plane> cuts{{side, glm::dot(side, centre) + 0.003f},
                                       {up, glm::dot(up, centre) + 0.004f}};
-        const int parent = model.FindNode("LeftLowerArm");
         AddShards(model, "LeftLowerArm", "Shield", std::span(&disc, 1), cuts, Colors::WoodCut, steel, elbow);
         const int group = model.FindNode("Shield");
-        (void)parent;
         boss.Translate(-elbow);
         AddPiece(model, group, "Shield_Boss", boss, steel);
     }
@@ -270,8 +291,9 @@ Material SoulMaterial() {
 
 BodyStyle HeavyStyle() {
     BodyStyle s;
-    s.Bulk = 1.3f;
-    s.Shoulders = 1.15f;
+    s.Bulk = 1.35f;
+    s.Shoulders = 0.95f;
+    s.Head = 1.1f;
     s.Shirt = {0.62f, 0.6f, 0.58f, 1.0f};
     s.Pants = {0.22f, 0.22f, 0.26f, 1.0f};
     return s;
@@ -281,13 +303,13 @@ BodyStyle HeavyStyle() {
 
 Model BuildHumanoid(const Inputs& in) {
     Model model = SkinnedBody(in, "Humanoid", BodyStyle{}, Flat("Body"));
-    AddArmour(model, in.Humanoid, 1.0f);
+    AddArmour(model, in.Humanoid, BodyStyle{}, false);
     return model;
 }
 
 Model BuildHumanoidHeavy(const Inputs& in) {
     Model model = SkinnedBody(in, "HumanoidHeavy", HeavyStyle(), Flat("Body"));
-    AddArmour(model, in.Humanoid, 1.3f);
+    AddArmour(model, in.Humanoid, HeavyStyle(), true);
     return model;
 }
 
@@ -309,10 +331,6 @@ Model BuildFinishCharacter(const Inputs& in) {
     const Rig& rig = in.Humanoid;
 
     // The cape hangs from the shoulders down the back and follows the spine.
-    Geometry cape;
-    cape.SetColor(Colors::Cape);
-    cape.SetSkin(ChainY(rig, {"Hips", "LowerSpine", "MiddleSpine", "Chest"}, {1.1f, 1.22f, 1.36f}, 0.06f));
-    cape.SetTransform(Place({0, 0, -0.13f}, {0, 45, 0}, {1.0f, 1.0f, 1.0f}));
     const std::vector<glm::vec2> drape{{0.0f, 0.42f}, {0.32f, 0.42f}, {0.3f, 0.8f}, {0.27f, 1.1f},
                                        {0.24f, 1.3f}, {0.2f, 1.49f},  {0.0f, 1.5f}};
     Geometry sheet;
@@ -329,27 +347,24 @@ Model BuildFinishCharacter(const Inputs& in) {
     capeNode.MeshIndex = capeMesh;
     capeNode.SkinIndex = 0;
     model.AddNode(std::move(capeNode));
-    (void)cape;
 
     // The crown sits on the head: a gold band with five points and a gem over the brow.
-    const glm::vec3 head = rig.RestPosition("Head");
     Geometry crown;
     crown.SetColor(Colors::Gold);
-    crown.SetTransform(Place({0, 0.215f, 0.01f}));
+    crown.SetTransform(Place({0, 0.225f, 0.01f}));
     const std::vector<glm::vec2> band{
         {0.085f, 0.0f}, {0.1f, 0.0f}, {0.108f, 0.05f}, {0.093f, 0.05f}, {0.085f, 0.0f}};
     Shapes::Lathe(crown, band, 10);
     for (int i = 0; i < 5; ++i) {
         const float angle = glm::radians(90.0f + 72.0f * static_cast<float>(i));
-        crown.SetTransform(Place({0.1f * std::cos(angle), 0.26f, 0.01f + 0.1f * std::sin(angle)}));
+        crown.SetTransform(Place({0.1f * std::cos(angle), 0.27f, 0.01f + 0.1f * std::sin(angle)}));
         Shapes::Frustum(crown, 0.022f, 0.0f, 0.0f, 0.06f, 4);
     }
     crown.SetColor(Colors::Laser);
-    crown.SetTransform(Place({0, 0.24f, 0.115f}, {45, 0, 0}));
+    crown.SetTransform(Place({0, 0.25f, 0.115f}, {45, 0, 0}));
     Shapes::Box(crown, {0.025f, 0.025f, 0.025f});
     const int gold = model.AddMaterial(
         Material{"Crown", glm::vec4(1.0f), glm::vec3(0.25f, 0.18f, 0.02f), 0.8f, 0.35f, false});
-    (void)head;
     AddPiece(model, model.FindNode("Head"), "Crown", std::move(crown), gold);
     return model;
 }

@@ -2,8 +2,10 @@
 
 #include "tools/modelgen/Quantize.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -154,22 +156,39 @@ private:
         Json meshes = Json::array();
         for (const Mesh& mesh : _model.Meshes) {
             const auto& vertices = mesh.Geo.Vertices();
-            std::vector<float> positions, normals, colors, weights;
-            std::vector<std::uint8_t> joints;
+            std::vector<float> positions, normals;
+            std::vector<std::uint8_t> joints, colors, weights;
             for (const Vertex& v : vertices) {
                 positions.insert(positions.end(), {v.Position.x, v.Position.y, v.Position.z});
                 normals.insert(normals.end(), {v.Normal.x, v.Normal.y, v.Normal.z});
-                colors.insert(colors.end(), {v.Color.r, v.Color.g, v.Color.b, v.Color.a});
-                weights.insert(weights.end(), {v.Weights.x, v.Weights.y, v.Weights.z, v.Weights.w});
+                for (int c = 0; c < 4; ++c) {
+                    const float unit = std::clamp(v.Color[c], 0.0f, 1.0f);
+                    colors.push_back(static_cast<std::uint8_t>(std::lround(unit * 255.0f)));
+                }
+                // Weights as bytes that add up to exactly 255: the leading one takes what the
+                // others leave.
+                std::uint8_t quantized[4];
+                int rest = 0;
+                for (int k = 1; k < 4; ++k) {
+                    quantized[k] = static_cast<std::uint8_t>(std::lround(v.Weights[k] * 255.0f));
+                    rest += quantized[k];
+                }
+                quantized[0] = static_cast<std::uint8_t>(255 - rest);
+                weights.insert(weights.end(), quantized, quantized + 4);
                 joints.insert(joints.end(), v.Joints.begin(), v.Joints.end());
             }
             Json attributes = {{"POSITION", FloatAccessor(positions, 3, "VEC3", ArrayBuffer, true)},
-                               {"NORMAL", FloatAccessor(normals, 3, "VEC3", ArrayBuffer, false)},
-                               {"COLOR_0", FloatAccessor(colors, 4, "VEC4", ArrayBuffer, false)}};
+                               {"NORMAL", FloatAccessor(normals, 3, "VEC3", ArrayBuffer, false)}};
+            // Flat colours need no more than a byte per channel.
+            const int colorView = View(colors.data(), colors.size(), ArrayBuffer);
+            attributes["COLOR_0"] =
+                Accessor(colorView, UnsignedByte, vertices.size(), "VEC4", {{"normalized", true}});
             if (mesh.Geo.Skinned()) {
                 const int view = View(joints.data(), joints.size(), ArrayBuffer);
                 attributes["JOINTS_0"] = Accessor(view, UnsignedByte, vertices.size(), "VEC4");
-                attributes["WEIGHTS_0"] = FloatAccessor(weights, 4, "VEC4", ArrayBuffer, false);
+                const int weightView = View(weights.data(), weights.size(), ArrayBuffer);
+                attributes["WEIGHTS_0"] =
+                    Accessor(weightView, UnsignedByte, vertices.size(), "VEC4", {{"normalized", true}});
             }
             const auto& indices = mesh.Geo.Indices();
             int indexAccessor = 0;

@@ -117,8 +117,8 @@ void Hand(Geometry& g, Geometry& glow, const Rig& rig, const HandsStyle& style, 
     glow.SetSkin(SkinRule::Rigid(rig.Joint(hand)));
     switch (style.Kind) {
     case HandsStyle::Detail::Crystal:
-        glow.SetTransform(palm.Rest * Place({0, 0.018f, 0.04f}, {0, 45, 0}, {1.0f, 0.7f, 1.4f}));
-        Shapes::Sphere(glow, 0.02f, 4, 2);
+        glow.SetTransform(palm.Rest * Place({0, 0.02f, 0.04f}, {0, 45, 0}, {1.0f, 0.8f, 1.5f}));
+        Shapes::Sphere(glow, 0.03f, 4, 2);
         break;
     case HandsStyle::Detail::Flames:
         for (int i = 0; i < 3; ++i) {
@@ -129,21 +129,21 @@ void Hand(Geometry& g, Geometry& glow, const Rig& rig, const HandsStyle& style, 
         }
         break;
     case HandsStyle::Detail::Droplet:
-        glow.SetTransform(palm.Rest * Place({0, 0.02f, 0.045f}, {-90, 0, 0}));
-        Shapes::Sphere(glow, 0.016f, 6, 4);
-        glow.SetTransform(palm.Rest * Place({0, 0.02f, 0.03f}, {-90, 0, 0}));
-        Shapes::Frustum(glow, 0.0145f, 0.0f, 0.0f, 0.03f, 6);
+        glow.SetTransform(palm.Rest * Place({0, 0.024f, 0.05f}, {-90, 0, 0}));
+        Shapes::Sphere(glow, 0.022f, 6, 4);
+        glow.SetTransform(palm.Rest * Place({0, 0.024f, 0.03f}, {-90, 0, 0}));
+        Shapes::Frustum(glow, 0.02f, 0.0f, 0.0f, 0.042f, 6);
         break;
     case HandsStyle::Detail::Claws:
-        glow.SetTransform(palm.Rest * Place({0, 0.018f, 0.045f}, {0, 0, 0}, {1.0f, 0.6f, 1.0f}));
-        Shapes::Sphere(glow, 0.018f, 6, 4);
+        glow.SetTransform(palm.Rest * Place({0, 0.02f, 0.045f}, {0, 0, 0}, {1.0f, 0.6f, 1.0f}));
+        Shapes::Sphere(glow, 0.026f, 6, 4);
         break;
     case HandsStyle::Detail::Lens:
         glow.SetTransform(palm.Rest * Place({0, 0.016f, 0.045f}));
-        Shapes::Frustum(glow, 0.02f, 0.016f, 0.0f, 0.012f, 8);
+        Shapes::Frustum(glow, 0.026f, 0.02f, 0.0f, 0.016f, 8);
         g.SetColor(Colors::SteelDark);
-        g.SetTransform(palm.Rest * Place({0, 0.014f, 0.045f}));
-        Shapes::Frustum(g, 0.026f, 0.024f, 0.0f, 0.008f, 8);
+        g.SetTransform(palm.Rest * Place({0, 0.012f, 0.045f}));
+        Shapes::Frustum(g, 0.034f, 0.032f, 0.0f, 0.01f, 8);
         break;
     case HandsStyle::Detail::None:
         break;

@@ -216,7 +216,7 @@ Model BuildElectricityTower(const Inputs&) {
             const float lean = glm::degrees(std::atan2(base - top, height));
             tower.SetColor(i % 2 == 0 ? Colors::WarningYellow : Colors::WarningBlack);
             tower.SetTransform(Place(mid, {-sz * lean, 0, sx * lean}));
-            Shapes::Box(tower, {0.07f, glm::length(p1 - p0) + 0.002f, 0.07f});
+            Shapes::Box(tower, {0.09f, glm::length(p1 - p0) + 0.002f, 0.09f});
         }
     }
     // Cross braces on every side at three heights, and the platform at the top.
@@ -244,7 +244,7 @@ Model BuildElectricityTower(const Inputs&) {
     Geometry tip;
     tip.SetColor({1, 1, 1, 1});
     tip.SetTransform(Place({0, height + 0.42f, 0}));
-    Shapes::Sphere(tip, 0.09f, 8, 6);
+    Shapes::Sphere(tip, 0.13f, 8, 6);
     const int glow = model.AddMaterial(Glowing("Tip", Colors::Electricity));
     AddPiece(model, -1, "Tip", std::move(tip), glow);
     AddGroup(model, -1, "RayOrigin", {0, height + 0.42f, 0});
@@ -281,8 +281,8 @@ Model BuildBuildingBlock(const Inputs&) {
     g.SetColor(Colors::Brick);
     g.SetTransform(Place({0, 0.15f, 0}));
     Shapes::Box(g, {4.06f, 0.3f, 4.06f});
-    g.SetTransform(Place({0, 2.93f, 0}));
-    Shapes::Box(g, {4.1f, 0.14f, 4.1f});
+    g.SetTransform(Place({0, 2.95f, 0}));
+    Shapes::Box(g, {4.1f, 0.18f, 4.1f});
     for (int side = 0; side < 4; ++side) {
         for (const float x : {-1.1f, 0.0f, 1.1f}) {
             const glm::mat4 face = Place({0, 0, 0}, {0, 90.0f * static_cast<float>(side), 0});
@@ -381,8 +381,8 @@ Model BuildCoin(const Inputs&) {
     // A raised star on both faces.
     g.SetColor(Colors::Gold);
     for (const float face : {1.0f, -1.0f}) {
-        g.SetTransform(Place({0, 0, face * 0.02f}, {face * 90.0f, 0, 0}));
-        Shapes::Frustum(g, 0.06f, 0.035f, 0.0f, 0.01f, 5);
+        g.SetTransform(Place({0, 0, face * 0.015f}, {face * 90.0f, 0, 0}));
+        Shapes::Frustum(g, 0.065f, 0.04f, 0.0f, 0.018f, 5);
     }
     AddMeshNode(model, -1, "Coin", std::move(g), mat);
     return model;

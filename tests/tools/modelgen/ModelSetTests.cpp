@@ -3,6 +3,7 @@
 #include "engine/animation/Registration.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/ModelAsset.h"
 #include "tools/modelgen/ModelSet.h"
 
 #include <cstdlib>
@@ -193,13 +194,18 @@ TEST(ModelSet, EveryFileIsConsistentGltf) {
                 }
                 const int joints = primitive.attributes.at("JOINTS_0");
                 const int weights = primitive.attributes.at("WEIGHTS_0");
+                ASSERT_EQ(model.accessors[static_cast<std::size_t>(joints)].componentType,
+                          TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+                    << where;
+                ASSERT_EQ(model.accessors[static_cast<std::size_t>(weights)].componentType,
+                          TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+                    << where;
                 for (std::size_t i = 0; i < pos.count; ++i) {
                     const std::uint8_t* j = Element<std::uint8_t>(model, joints, i);
-                    const float* w = Element<float>(model, weights, i);
-                    EXPECT_EQ(w[0] + w[1] + w[2] + w[3], 1.0f) << where << " vertex " << i;
+                    const std::uint8_t* w = Element<std::uint8_t>(model, weights, i);
+                    EXPECT_EQ(w[0] + w[1] + w[2] + w[3], 255) << where << " vertex " << i;
                     for (int k = 0; k < 4; ++k) {
                         EXPECT_LT(j[k], jointCount) << where;
-                        EXPECT_GE(w[k], 0.0f) << where;
                     }
                 }
             }
@@ -207,11 +213,12 @@ TEST(ModelSet, EveryFileIsConsistentGltf) {
     }
 }
 
-class CharacterRigs : public ::testing::Test {
+class EngineChecks : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
         Engine::Animation::RegisterTypes();
+        Engine::Render::RegisterModelLoader();
     }
     void TearDown() override { Engine::Data::AssetDatabase::Reset(); }
 
@@ -256,13 +263,25 @@ protected:
     }
 };
 
-TEST_F(CharacterRigs, HumanoidsAreSkinnedToTheHumanoidRig) {
+// The engine's own loader takes every file, and no skin needs more joints than the GPU path draws.
+TEST_F(EngineChecks, TheEngineLoadsEveryModel) {
+    for (const ModelGen::Recipe& recipe : ModelGen::Recipes()) {
+        const std::string path = "models/" + std::string(recipe.Name) + ".glb";
+        auto model = Engine::Data::AssetDatabase::Load<Engine::Render::ModelAsset>(path);
+        ASSERT_TRUE(model.Ok()) << model.Error();
+        for (const Engine::Render::ModelSkin& skin : model.Value()->Data().Skins) {
+            EXPECT_LE(static_cast<int>(skin.Joints.size()), Engine::Render::MaxSkinJoints) << path;
+        }
+    }
+}
+
+TEST_F(EngineChecks, HumanoidsAreSkinnedToTheHumanoidRig) {
     for (const char* name : {"Humanoid", "HumanoidHeavy", "Soul", "SoulHeavy", "FinishCharacter"}) {
         ExpectSkinMatchesRig(name, "animation/humanoid/Humanoid.rig.json");
     }
 }
 
-TEST_F(CharacterRigs, HandsAreSkinnedToTheHandsRigAndCarryTheirAnimations) {
+TEST_F(EngineChecks, HandsAreSkinnedToTheHandsRigAndCarryTheirAnimations) {
     for (const char* name :
          {"HandsDefault", "HandsElectricity", "HandsFire", "HandsWater", "HandsDark", "HandsLaser"}) {
         ExpectSkinMatchesRig(name, "animation/hands/Hands.rig.json");
