@@ -178,8 +178,17 @@ void EnemyBody::SetAnimatorController(const Engine::Animation::OverrideSet* cont
     }
 }
 
+// Without a set of its own the body leaves the choice to the animator's own "_overrideSet".
 void EnemyBody::SetDefaultAnimatorController() {
-    SetAnimatorController(_defaultController);
+    Engine::Animation::Animator* animator = _animator.Get();
+    if (animator == nullptr) {
+        return;
+    }
+    if (_defaultController != nullptr) {
+        animator->SetOverrideSet(_defaultController);
+    } else {
+        animator->UseDefaultOverrideSet();
+    }
 }
 
 } // namespace Enemies

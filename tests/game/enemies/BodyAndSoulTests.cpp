@@ -287,3 +287,48 @@ TEST_F(ArmourTests, DissolvingBreaksTheArmourThenTheShardsItHeld) {
 }
 
 } // namespace
+
+namespace {
+
+class AnimationSetTests : public EnemyFixture {
+protected:
+    void SetUp() override {
+        EnemyFixture::SetUp();
+        _root.Write("animation/Alt.overrides.json", R"({"name": "Alt", "replacements": {"Idle": "Run"}})");
+        _root.Write("animation/Guard.overrides.json",
+                    R"({"name": "Guard", "replacements": {"Idle": "Death"}})");
+    }
+    static const Engine::Animation::OverrideSet* Set(const char* name) {
+        return Engine::Data::AssetDatabase::Load<Engine::Animation::OverrideSet>(std::string("animation/") +
+                                                                                 name + ".overrides.json")
+            .Value();
+    }
+};
+
+// The body's own default set wins; without one the animator's own set stays the default.
+TEST_F(AnimationSetTests, TheDefaultSetIsTheBodysOrElseTheAnimatorsOwn) {
+    struct Case {
+        const char* Name;
+        std::string BodyFields;
+        const char* Default;
+    };
+    const Case cases[] = {
+        {"body set", R"(, "_defaultController": "animation/Alt.overrides.json")", "Alt"},
+        {"animator set", "", "Alt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadEnemy({.BodyFields = c.BodyFields,
+                   .AnimatorFields =
+                       c.BodyFields.empty() ? R"(, "_overrideSet": "animation/Alt.overrides.json")" : ""});
+        Engine::Animation::Animator& animator = *Body().Animator();
+        EXPECT_EQ(animator.ActiveOverrideSet(), Set(c.Default));
+        Body().SetAnimatorController(Set("Guard"));
+        EXPECT_EQ(animator.ActiveOverrideSet(), Set("Guard"));
+        Body().SetDefaultAnimatorController();
+        EXPECT_EQ(animator.ActiveOverrideSet(), Set(c.Default));
+        TestHarness::ResetGame();
+    }
+}
+
+} // namespace

@@ -64,6 +64,8 @@ struct EnemyOptions {
     std::string ShardsOfHips{};    // "_shards" of the hips part, e.g. R"(["Ragdoll/Hips/Plate"])"
     std::string HipsMultipliers{}; // "_damageSettings" of the hips part
     std::string HipsChildren{};    // more objects under the hips part's body, e.g. armour
+    std::string BodyFields{};      // extra fields of the EnemyBody component
+    std::string AnimatorFields{};  // extra fields of the enemy's Animator
 };
 
 inline constexpr const char* Rig = R"({"name": "Tiny", "bones": [
@@ -133,6 +135,8 @@ inline std::string EnemyTemplate(const EnemyOptions& o) {
         {"type": "Rigidbody"}, {"type": "CapsuleCollider", "_radius": 0.1, "_height": 0.3},
         {"type": "EnemyBodyPart", "_enemy": ".", "_collider": "Ragdoll/Hips", "_rigidbody": "Ragdoll/Hips")" +
                              hipsExtra + "}], \"children\": [" + plate + o.HipsChildren + "]}";
+    std::string animator = Animator;
+    animator.insert(animator.size() - 1, o.AnimatorFields);
     return std::string(R"({"root": {"name": "Enemy", "layer": 8, "components": [
         {"type": "NavMeshAgent", "_radius": 0.3},
         {"type": "NavMeshMovement", "_agent": ".", "_maxSpeed": 3, "_stoppingDistance": 0.5},
@@ -146,12 +150,13 @@ inline std::string EnemyTemplate(const EnemyOptions& o) {
          "_bodyParts": ["Ragdoll/Hips", "Ragdoll/Spine", "Ragdoll/Head"],
          "_dissolveFX": "FX/Dissolve",
          "_effectsFX": [{"Element": "Fire", "FX": "FX/Fire"}, {"Element": "Fire", "FX": "FX/Smoke"},
-                        {"Element": "Water", "FX": "FX/Water"}, {"Element": "Electricity", "FX": "FX/Shock"}]},
+                        {"Element": "Water", "FX": "FX/Water"}, {"Element": "Electricity", "FX": "FX/Shock"}])" +
+                       o.BodyFields + R"(},
         {"type": "Enemy", "_power": "powers/fire.json", "_movement": ".", "_body": ".", "_soulPrefab": ")") +
            o.SoulTemplate + "\"" + o.EnemyFields + R"(}],
         "children": [
             {"name": "Model", "components": [)" +
-           Animator + R"(, {"type": "EnemyModel"},
+           animator + R"(, {"type": "EnemyModel"},
                 {"type": "MeshRenderer", "_mesh": "capsule", "_material": "materials/alive.json"}],
              "children": [{"name": "Hips", "position": [0, 1.1, 0], "children": [{"name": "Spine", "position": [0, 0.3, 0],
                  "rotation": [10, 0, 0], "children": [{"name": "Head", "position": [0, 0.3, 0]}]}]}]},
