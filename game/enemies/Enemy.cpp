@@ -22,7 +22,11 @@ namespace Enemies {
 
 using Data::ElementType;
 
-Enemy::Enemy() : _effectsProcessor(std::make_unique<EffectsProcessor>(*this)) {}
+// The processor and the enemy's own handlers exist from construction, so whoever subscribes to the
+// enemy's effects later, in whatever order objects wake, runs after the enemy's reactions.
+Enemy::Enemy() : _effectsProcessor(std::make_unique<EffectsProcessor>(*this)) {
+    InitializeEffectsProcessor();
+}
 
 Enemy::~Enemy() = default;
 
@@ -64,7 +68,6 @@ void Enemy::Awake() {
             .AddTo(*this);
     }
     _currentHealth = _maxHealth;
-    InitializeEffectsProcessor();
     if (EnemyBody* b = _body.Get()) {
         if (Engine::Ragdoll::RagdollController* ragdoll = b->Ragdoll()) {
             ragdoll->LoseBalance().Subscribe([this] { OnLoseBalance(); }).AddTo(*this);

@@ -224,3 +224,31 @@ TEST_F(EnemyTests, DissolvingKillsTakesEveryEffectAndPlaysUntilStopped) {
 }
 
 } // namespace
+
+namespace {
+
+// Someone who subscribes to an enemy's effects before the enemy wakes still hears of them after
+// the enemy has reacted: the water has already put the fire out.
+TEST_F(EnemyTests, TheEnemysOwnReactionsRunBeforeAnyoneElses) {
+    _root.Write("templates/Enemy.json", EnemyTemplate({}));
+    Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "_size": [30, 1, 30]}]},
+        {"template": "templates/Enemy.json", "active": false}]})",
+                                                      "Level");
+    ASSERT_NE(scene, nullptr);
+    Engine::GameObject* object = scene->Find("Enemy");
+    ASSERT_NE(object, nullptr);
+    Enemies::Enemy& enemy = *object->GetComponent<Enemies::Enemy>();
+    bool fireSeenWithWater = true;
+    auto early = enemy.EffectAdded().Subscribe([&](const Data::ElementEffect& e) {
+        if (e.Element == ElementType::Water) {
+            fireSeenWithWater = enemy.HasEffect(ElementType::Fire);
+        }
+    });
+    object->SetActive(true);
+    enemy.ApplyEffect(Effect(ElementType::Fire));
+    enemy.ApplyEffect(Effect(ElementType::Water));
+    EXPECT_FALSE(fireSeenWithWater);
+}
+
+} // namespace
