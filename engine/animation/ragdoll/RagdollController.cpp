@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace Engine::Ragdoll {
@@ -92,53 +93,64 @@ void RagdollController::OnDestroy() {
     }
 }
 
-bool RagdollController::Build() {
-    GameObject* rigRoot = _rigRoot.Get();
+Result<void> RagdollController::CheckSetup(std::vector<int>* parents) const {
+    const GameObject* rigRoot = _rigRoot.Get();
     if (rigRoot == nullptr) {
-        Log::Error("RagdollController ({}): \"_rigRoot\" is not set; no ragdoll is built", Name());
-        return false;
+        return Result<void>::Failure("\"_rigRoot\" is not set");
     }
     if (_bones.empty()) {
-        Log::Error("RagdollController ({}): \"_bones\" is empty; no ragdoll is built", Name());
-        return false;
+        return Result<void>::Failure("\"_bones\" is empty");
     }
-    // Check everything before making anything, so a bad setup leaves nothing behind.
-    std::vector<int> parents(_bones.size(), -1);
     for (size_t i = 0; i < _bones.size(); ++i) {
         const RagdollBone& setup = _bones[i];
         if (rigRoot->GetTransform().Find(setup.Bone) == nullptr) {
-            Log::Error("RagdollController ({}): bone \"{}\" is not under \"{}\"; no ragdoll is built", Name(),
-                       setup.Bone, rigRoot->Name());
-            return false;
+            return Result<void>::Failure(
+                fmt::format("_bones[{}]: bone \"{}\" is not under \"{}\"", i, setup.Bone, rigRoot->Name()));
         }
         if (!(setup.Mass > 0.0f) || !(setup.Radius > 0.0f) || !(setup.Height >= 0.0f)) {
-            Log::Error(
-                "RagdollController ({}): bone \"{}\" needs a positive mass and radius; no ragdoll is built",
-                Name(), setup.Bone);
-            return false;
+            return Result<void>::Failure(
+                fmt::format("_bones[{}]: bone \"{}\" needs a positive mass and radius", i, setup.Bone));
         }
         if (i == 0 && !setup.Parent.empty()) {
-            Log::Error("RagdollController ({}): the first bone (\"{}\") is the root body and has no parent",
-                       Name(), setup.Bone);
-            return false;
+            return Result<void>::Failure(fmt::format(
+                "_bones[0]: the first bone (\"{}\") is the root body and has no parent", setup.Bone));
         }
         if (i == 0) {
             continue;
         }
+        int parent = -1;
         for (size_t j = 0; j < i; ++j) {
             if (_bones[j].Bone == setup.Parent) {
-                parents[i] = static_cast<int>(j);
+                parent = static_cast<int>(j);
             }
         }
-        if (parents[i] < 0) {
-            Log::Error(
-                "RagdollController ({}): bone \"{}\" names parent \"{}\", which is not an earlier bone; no "
-                "ragdoll is built",
-                Name(), setup.Bone, setup.Parent);
-            return false;
+        if (parent < 0) {
+            return Result<void>::Failure(
+                fmt::format("_bones[{}]: bone \"{}\" names parent \"{}\", which is not an earlier bone", i,
+                            setup.Bone, setup.Parent));
+        }
+        if (parents != nullptr) {
+            (*parents)[i] = parent;
         }
     }
+    return Result<void>::Success();
+}
 
+Result<void> RagdollController::Validate() const {
+    return CheckSetup(nullptr);
+}
+
+bool RagdollController::Build() {
+    // Check everything before making anything, so a bad setup leaves nothing behind.
+    std::vector<int> parents(_bones.size(), -1);
+    if (const Result<void> checked = CheckSetup(&parents); !checked) {
+        Log::Error("RagdollController ({}): {}; no ragdoll is built", Name(), checked.Error());
+        return false;
+    }
+    GameObject* rigRoot = _rigRoot.Get();
+    if (rigRoot == nullptr) {
+        return false; // the check above names it
+    }
     _animator = rigRoot->GetComponentInChildren<Animation::Animator>(true);
     Transform* existing = GetTransform().Find("Ragdoll");
     GameObject* container = existing != nullptr ? &existing->Owner() : nullptr;

@@ -36,6 +36,7 @@
 #include "engine/animation/ragdoll/RagdollBone.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Weak.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -75,6 +76,9 @@ public:
     }
 
     unsigned Calls() const override { return CallsFixedUpdate; }
+    // The setup checked at load: every bone under "_rigRoot", positive masses and radii, parents
+    // named before their children.
+    Result<void> Validate() const;
 
     RagdollState State() const { return _state; }
     void SetState(RagdollState state);
@@ -140,6 +144,8 @@ private:
     };
 
     bool Build();
+    // Fills `parents` (sized to the bones) when the setup holds.
+    Result<void> CheckSetup(std::vector<int>* parents) const;
     bool BuildBone(GameObject& container, const RagdollBone& setup, int index);
     void RecordAnimatedPose();
     void DriveMuscles(float dt);

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsScene.h"
@@ -287,7 +288,8 @@ TEST_F(RagdollTest, DestroyingTheCharacterLeavesNoBodiesOrJoints) {
     EXPECT_EQ(RagdollStage::RagdollCount(), 0);
 }
 
-TEST_F(RagdollTest, BadSetupIsRefusedWithAnErrorAndBuildsNothing) {
+// A bad setup fails the load (scene or template), so no half-built character ever runs.
+TEST_F(RagdollTest, BadSetupIsRefusedAtLoadNamingTheFieldAndBuildsNothing) {
     struct Case {
         const char* Name;
         const char* Bones;
@@ -309,16 +311,15 @@ TEST_F(RagdollTest, BadSetupIsRefusedWithAnErrorAndBuildsNothing) {
             "_rigRoot": "C/Model", "_bones": {}}}], "children": [{{"name": "Model", "children": [{{"name": "Hips",
             "children": [{{"name": "LeftUpperLeg", "children": [{{"name": "LeftLowerLeg"}}]}}]}}]}}]}}]}})",
                         c.Bones);
-        ASSERT_NE(TestHarness::LoadSceneJson(scene), nullptr);
-        const auto errors = TestLog::TakeErrors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.Error), std::string::npos) << errors[0];
-        auto* r = FindObjectOfType<RagdollController>();
-        ASSERT_NE(r, nullptr);
-        EXPECT_FALSE(r->IsBuilt());
+        Scene* bad = SceneManager::CreateScene("Bad");
+        const Result<void> loaded = Data::LoadSceneText(scene, "Bad.json", *bad);
+        ASSERT_FALSE(loaded);
+        EXPECT_NE(loaded.Error().find("Bad.json: object 'C'"), std::string::npos) << loaded.Error();
+        EXPECT_NE(loaded.Error().find("RagdollController"), std::string::npos) << loaded.Error();
+        EXPECT_NE(loaded.Error().find(c.Error), std::string::npos) << loaded.Error();
+        EXPECT_EQ(FindObjectOfType<RagdollController>(), nullptr);
         TestHarness::Step(2);
         EXPECT_EQ(PhysicsScene::World().BodyCount(), 0);
-        EXPECT_EQ(r->Owner().GetTransform().Find("Ragdoll"), nullptr);
     }
 }
 
