@@ -3,6 +3,7 @@
 #include "app/demos/AudioDemo.h"
 #include "app/demos/CharactersDemo.h"
 #include "app/demos/CoreDemo.h"
+#include "app/demos/EnemiesDemo.h"
 #include "app/demos/PhysicsDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "app/demos/RigDemo.h"
@@ -75,6 +76,7 @@ void RegisterTypes() {
     Demos::RegisterAudioDemo();
     Demos::RegisterUiDemo();
     Demos::RegisterCharactersDemo();
+    Demos::RegisterEnemiesDemo();
 }
 
 void InstallServices(Engine::DisposableGroup& lifetime) {
