@@ -24,6 +24,7 @@ struct BodyStyle {
     glm::vec4 Boots = Colors::Boots;
     glm::vec4 Belt = Colors::Belt;
     glm::vec4 Eyes = Colors::Eyes;
+    glm::vec4 Hair = Colors::Hair;
 };
 
 SkinRule ChainY(const Rig& rig, std::initializer_list<const char*> joints, std::vector<float> boundaries,
@@ -58,6 +59,15 @@ void NeckAndHead(Geometry& g, const Rig& rig, const BodyStyle& s) {
     g.SetSkin(SkinRule::Rigid(rig.Joint("Head")));
     g.SetTransform(Place(HeadCentre, {0, 0, 0}, glm::vec3(1.0f, 1.1f, 1.05f) * s.Head));
     Shapes::Sphere(g, 0.125f, 8, 6);
+    // Hair: a slightly larger head cut away above the brow and in front of the ears.
+    Geometry hair;
+    hair.SetColor(s.Hair);
+    hair.SetSkin(SkinRule::Rigid(rig.Joint("Head")));
+    hair.SetTransform(
+        Place(HeadCentre + glm::vec3(0, 0.012f, -0.006f), {0, 0, 0}, glm::vec3(1.07f, 1.12f, 1.1f) * s.Head));
+    Shapes::Sphere(hair, 0.125f, 8, 6);
+    const glm::vec3 face = glm::normalize(glm::vec3(0.0f, -0.45f, 0.9f));
+    g.Append(Clip(hair, {face, glm::dot(face, HeadCentre) + 0.01f * s.Head}, s.Hair));
     g.SetColor(s.Eyes);
     for (const float x : {-0.045f, 0.045f}) {
         g.SetTransform(Place(HeadCentre + glm::vec3(x, 0.02f, 0.125f) * s.Head));
@@ -281,6 +291,7 @@ BodyStyle SoulStyle(const BodyStyle& body) {
     soul.Boots = {0.7f, 0.78f, 0.95f, 1.0f};
     soul.Belt = {0.7f, 0.78f, 0.95f, 1.0f};
     soul.Eyes = {1.0f, 1.0f, 1.0f, 1.0f};
+    soul.Hair = {0.9f, 0.95f, 1.0f, 1.0f};
     return soul;
 }
 

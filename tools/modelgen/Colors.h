@@ -18,6 +18,7 @@ inline constexpr glm::vec4 Trousers{0.27f, 0.29f, 0.36f, 1.0f};
 inline constexpr glm::vec4 Boots{0.24f, 0.16f, 0.1f, 1.0f};
 inline constexpr glm::vec4 Belt{0.16f, 0.12f, 0.09f, 1.0f};
 inline constexpr glm::vec4 Eyes{0.08f, 0.06f, 0.06f, 1.0f};
+inline constexpr glm::vec4 Hair{0.3f, 0.2f, 0.12f, 1.0f};
 
 inline constexpr glm::vec4 Steel{0.62f, 0.65f, 0.7f, 1.0f};
 inline constexpr glm::vec4 SteelDark{0.36f, 0.38f, 0.42f, 1.0f};

@@ -28,6 +28,9 @@ std::vector<Face> Faces(const Geometry& g) {
 
 Geometry Clip(const Geometry& solid, const Plane& plane, const glm::vec4& capColor) {
     Geometry out;
+    if (solid.Skinned()) {
+        out.SetSkin(solid.CurrentSkin());
+    }
     std::vector<glm::vec3> cut;
     auto distance = [&](const glm::vec3& p) { return glm::dot(plane.Normal, p) - plane.Offset; };
     for (const Face& face : Faces(solid)) {

@@ -17,7 +17,8 @@ struct Plane {
 };
 
 // The part of a closed solid inside the plane, closed with a cap. Solids that are convex, or
-// star-shaped about the middle of each cut, give closed pieces.
+// star-shaped about the middle of each cut, give closed pieces. A skinned solid's piece is skinned
+// by the solid's current rule.
 Geometry Clip(const Geometry& solid, const Plane& plane, const glm::vec4& capColor);
 
 // Every part split by every plane into the cells the planes make; the non-empty cells, each one

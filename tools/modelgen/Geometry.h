@@ -41,6 +41,7 @@ public:
     const std::vector<Vertex>& Vertices() const { return _vertices; }
     const std::vector<std::uint32_t>& Indices() const { return _indices; }
     bool Skinned() const { return _skinned; }
+    const SkinRule& CurrentSkin() const { return _skin; }
     bool Empty() const { return _indices.empty(); }
 
     // The state new faces take: transform (applied to the points given), colour and skin rule.
