@@ -37,6 +37,7 @@
 #include "game/fx/Registration.h"
 #include "game/levels/Registration.h"
 #include "game/player/Registration.h"
+#include "game/player/camera/Registration.h"
 #include "game/pooling/Registration.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/Registration.h"
@@ -68,6 +69,7 @@ void RegisterTypes() {
     UI::RegisterTypes();
     Levels::RegisterTypes();
     Player::RegisterTypes();
+    Player::RegisterCameraTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();
