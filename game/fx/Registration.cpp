@@ -1,8 +1,10 @@
 #include "game/fx/Registration.h"
 
 #include "engine/data/Registry.h"
+#include "game/fx/BeamStatic.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
+#include "game/fx/PowerRayFX.h"
 
 namespace FX {
 
@@ -10,6 +12,8 @@ void RegisterTypes() {
     Engine::Data::Registry::RegisterComponent<Particles::ParticleFX>("ParticleFX");
     Engine::Data::Registry::RegisterComponent<Particles::ParticleGroupSetup>("ParticleGroupSetup");
     Engine::Data::Registry::RegisterComponent<Particles::ParticleSetup>("ParticleSetup");
+    Engine::Data::Registry::RegisterComponent<PowerRayFX>("PowerRayFX");
+    Engine::Data::Registry::RegisterComponent<BeamStatic>("BeamStatic");
 }
 
 } // namespace FX
