@@ -120,7 +120,8 @@ void Enemy::OnSystemUpdate(float deltaTime) {
 }
 
 void Enemy::TakeDamage(float damage, ElementType) {
-    if (!IsAlive()) {
+    // A NaN would leave the enemy neither alive nor dead, and its fight would never end.
+    if (!IsAlive() || !std::isfinite(damage)) {
         return;
     }
     _currentHealth -= damage;
@@ -159,6 +160,12 @@ void Enemy::Die() {
     if (EnemyBody* body = _body.Get()) {
         body->ApplyDeadAppearance();
         body->PlayDeathAnimation();
+    }
+}
+
+void Enemy::Heal(float healValue) {
+    if (std::isfinite(healValue)) {
+        _currentHealth += healValue;
     }
 }
 

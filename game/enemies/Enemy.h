@@ -65,8 +65,8 @@ public:
     Data::IHealth& Target() override { return *this; }
     // Ignored once dead; multipliers were applied by the body part.
     void TakeDamage(float damage, Data::ElementType element) override;
-    // No upper clamp, also when dead.
-    void Heal(float healValue) override { _currentHealth += healValue; }
+    // No upper clamp, also when dead. Amounts that are not finite numbers are ignored here too.
+    void Heal(float healValue) override;
     // Refused once dissolved.
     void ApplyEffect(const Data::ElementEffect& effect) override;
 

@@ -6,6 +6,9 @@
 #include "tests/game/enemies/EnemyFixture.h"
 #include "tests/support/HubRecorder.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace EnemyTest;
 using Data::ElementType;
 
@@ -62,6 +65,9 @@ TEST_F(EnemyTests, EffectVisualsFollowTheEffects) {
 TEST_F(EnemyTests, HealthAndDeath) {
     LoadEnemy();
     TestHarness::HubRecorder hub;
+    E().TakeDamage(std::nanf(""), ElementType::Fire); // never half dead
+    E().Heal(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(E().CurrentHealth(), 100.0f);
     E().TakeDamage(99.75f, ElementType::Fire);
     EXPECT_TRUE(E().IsAlive());
     EXPECT_EQ(hub.Count("EnemyDied"), 0);
