@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <tuple>
+#include <utility>
 
 namespace ModelGen {
 
@@ -22,6 +24,16 @@ std::vector<Face> Faces(const Geometry& g) {
             {{v[idx[i]].Position, v[idx[i + 1]].Position, v[idx[i + 2]].Position}, v[idx[i]].Color});
     }
     return faces;
+}
+
+// Where the edge crosses the plane, worked out from the edge's ends in a fixed order, so the two
+// faces that share the edge find the very same point and the cap closes on it.
+glm::vec3 Crossing(glm::vec3 a, glm::vec3 b, float da, float db) {
+    if (std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z)) {
+        std::swap(a, b);
+        std::swap(da, db);
+    }
+    return a + (b - a) * (da / (da - db));
 }
 
 } // namespace
@@ -45,7 +57,7 @@ Geometry Clip(const Geometry& solid, const Plane& plane, const glm::vec4& capCol
                 kept.push_back(a);
             }
             if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) {
-                const glm::vec3 p = a + (b - a) * (da / (da - db));
+                const glm::vec3 p = Crossing(a, b, da, db);
                 kept.push_back(p);
                 cut.push_back(p);
             } else if (da == 0.0f) {
