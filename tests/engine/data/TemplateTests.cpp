@@ -32,6 +32,21 @@ public:
     Weak<Part> _peer;
 };
 
+// Checks at load that the part it names already has its own reference resolved.
+class Checker : public Component {
+public:
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("_part", &Checker::_part);
+    }
+    Result<void> Validate() const {
+        const Part* part = _part.Get();
+        return part != nullptr && part->_target ? Result<void>::Success()
+                                                : Result<void>::Failure("the part's target is not resolved");
+    }
+    Weak<Part> _part;
+};
+
 class TemplateTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +54,7 @@ protected:
         AssetDatabase::Reset();
         g_awake.clear();
         Registry::RegisterComponent<Part>("Part");
+        Registry::RegisterComponent<Checker>("Checker");
         InstallSceneSource();
         // A unit whose root refers to its own child and to a part on it.
         Write("templates/Unit.json", R"({"root": {"name": "Unit", "components": [
@@ -87,6 +103,16 @@ TEST_F(TemplateTest, ABadTemplateFailsItsLoadNamingFileObjectAndField) {
         EXPECT_EQ(Object::LiveCount(), before) << "a failed template leaves no objects: " << c.Text;
     }
     EXPECT_TRUE(g_awake.empty());
+}
+
+TEST_F(TemplateTest, ACheckAtLoadSeesTheReferencesOfObjectsListedAfterIt) {
+    Scene* scene = SceneManager::CreateScene("Checked");
+    const Result<void> loaded = LoadSceneText(R"({"objects": [
+        {"name": "Check", "components": [{"type": "Checker", "_part": "Arm"}]},
+        {"name": "Arm", "components": [{"type": "Part", "_target": "Hand"}]},
+        {"name": "Hand"}]})",
+                                              "scenes/Checked.json", *scene);
+    EXPECT_TRUE(loaded) << loaded.Error();
 }
 
 TEST_F(TemplateTest, ThePrototypeIsBuiltOnceAndNeverWakesOrShowsInScenes) {
