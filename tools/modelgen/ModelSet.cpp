@@ -8,7 +8,7 @@ namespace ModelGen {
 
 namespace {
 
-constexpr std::array<Recipe, 23> AllRecipes{{
+constexpr std::array<Recipe, 24> AllRecipes{{
     {"Humanoid", BuildHumanoid},
     {"HumanoidHeavy", BuildHumanoidHeavy},
     {"Soul", BuildSoul},
@@ -28,6 +28,7 @@ constexpr std::array<Recipe, 23> AllRecipes{{
     {"ElectricityTower", BuildElectricityTower},
     {"Tree", BuildTree},
     {"BuildingBlock", BuildBuildingBlock},
+    {"BuildingEntrance", BuildBuildingEntrance},
     {"BuildingRoof", BuildBuildingRoof},
     {"FenceWood", BuildFenceWood},
     {"FenceMetal", BuildFenceMetal},

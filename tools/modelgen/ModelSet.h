@@ -53,6 +53,7 @@ Model BuildHydrant(const Inputs& in);
 Model BuildElectricityTower(const Inputs& in);
 Model BuildTree(const Inputs& in);
 Model BuildBuildingBlock(const Inputs& in);
+Model BuildBuildingEntrance(const Inputs& in);
 Model BuildBuildingRoof(const Inputs& in);
 Model BuildFenceWood(const Inputs& in);
 Model BuildFenceMetal(const Inputs& in);

@@ -269,10 +269,13 @@ Model BuildTree(const Inputs&) {
     return model;
 }
 
-Model BuildBuildingBlock(const Inputs&) {
-    // One storey, 4 m square and 3 m high, windows on every side: stack them and top with a roof.
+namespace {
+
+// One storey, 4 m square and 3 m high, windows on every side; with `door`, the front (+Z) has a
+// door under an awning in place of its middle window.
+Model BuildingStorey(const std::string& name, bool door) {
     Model model;
-    model.Name = "BuildingBlock";
+    model.Name = name;
     const int mat = model.AddMaterial(Flat("Building"));
     Geometry g;
     g.SetColor(Colors::Plaster);
@@ -284,8 +287,23 @@ Model BuildBuildingBlock(const Inputs&) {
     g.SetTransform(Place({0, 2.95f, 0}));
     Shapes::Box(g, {4.1f, 0.18f, 4.1f});
     for (int side = 0; side < 4; ++side) {
+        const glm::mat4 face = Place({0, 0, 0}, {0, 90.0f * static_cast<float>(side), 0});
         for (const float x : {-1.1f, 0.0f, 1.1f}) {
-            const glm::mat4 face = Place({0, 0, 0}, {0, 90.0f * static_cast<float>(side), 0});
+            if (door && side == 0 && x == 0.0f) {
+                g.SetColor(Colors::WoodDark);
+                g.SetTransform(face * Place({0, 1.1f, 2.0f}));
+                Shapes::Box(g, {1.0f, 2.0f, 0.08f});
+                g.SetColor(Colors::Wood);
+                g.SetTransform(face * Place({0, 1.05f, 2.03f}));
+                Shapes::Box(g, {0.84f, 1.9f, 0.06f});
+                g.SetColor(Colors::Gold);
+                g.SetTransform(face * Place({0.3f, 1.05f, 2.07f}));
+                Shapes::Box(g, {0.06f, 0.06f, 0.04f});
+                g.SetColor(Colors::Roof);
+                g.SetTransform(face * Place({0, 2.3f, 2.3f}, {20, 0, 0}));
+                Shapes::Box(g, {1.5f, 0.08f, 0.7f});
+                continue;
+            }
             g.SetColor(Colors::WoodDark);
             g.SetTransform(face * Place({x, 1.6f, 2.0f}));
             Shapes::Box(g, {0.78f, 1.18f, 0.06f});
@@ -297,8 +315,18 @@ Model BuildBuildingBlock(const Inputs&) {
             Shapes::Box(g, {0.86f, 0.08f, 0.14f});
         }
     }
-    AddMeshNode(model, -1, "BuildingBlock", std::move(g), mat);
+    AddMeshNode(model, -1, name, std::move(g), mat);
     return model;
+}
+
+} // namespace
+
+Model BuildBuildingBlock(const Inputs&) {
+    return BuildingStorey("BuildingBlock", false);
+}
+
+Model BuildBuildingEntrance(const Inputs&) {
+    return BuildingStorey("BuildingEntrance", true);
 }
 
 Model BuildBuildingRoof(const Inputs&) {
