@@ -45,6 +45,18 @@ Geometry Clip(const Geometry& solid, const Plane& plane, const glm::vec4& capCol
     }
     std::vector<glm::vec3> cut;
     auto distance = [&](const glm::vec3& p) { return glm::dot(plane.Normal, p) - plane.Offset; };
+    // Crossings closer than a couple of grid steps are one point: an earlier cut's corner can be
+    // reached through two edges that land a step apart, which would leave a sliver of a hole.
+    std::vector<glm::vec3> crossings;
+    auto weld = [&](const glm::vec3& p) {
+        for (const glm::vec3& q : crossings) {
+            if (glm::length(q - p) < 2.5e-4f) {
+                return q;
+            }
+        }
+        crossings.push_back(p);
+        return p;
+    };
     for (const Face& face : Faces(solid)) {
         std::vector<glm::vec3> kept;
         const std::size_t n = face.Points.size();
@@ -57,7 +69,7 @@ Geometry Clip(const Geometry& solid, const Plane& plane, const glm::vec4& capCol
                 kept.push_back(a);
             }
             if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) {
-                const glm::vec3 p = Crossing(a, b, da, db);
+                const glm::vec3 p = weld(Crossing(a, b, da, db));
                 kept.push_back(p);
                 cut.push_back(p);
             } else if (da == 0.0f) {

@@ -6,6 +6,7 @@
 #include "engine/render/ModelAsset.h"
 #include "tools/modelgen/ModelSet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,11 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <tiny_gltf.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -175,12 +178,31 @@ TEST(ModelSet, EveryFileIsConsistentGltf) {
                 }
                 const tinygltf::Accessor& idx = model.accessors[static_cast<std::size_t>(primitive.indices)];
                 EXPECT_EQ(idx.count % 3, 0u) << where;
+                std::vector<std::uint32_t> indices;
                 for (std::size_t i = 0; i < idx.count; ++i) {
                     const std::uint32_t index = idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
                                                     ? *Element<std::uint16_t>(model, primitive.indices, i)
                                                     : *Element<std::uint32_t>(model, primitive.indices, i);
                     ASSERT_LT(index, pos.count) << where;
+                    indices.push_back(index);
                 }
+                // Every part is a closed solid wound outwards, so each edge between two positions
+                // is walked as often one way as the other: a hole or a flipped face shows here.
+                using Key = std::tuple<float, float, float>;
+                std::map<std::pair<Key, Key>, int> edges;
+                auto key = [&](std::uint32_t i) {
+                    const float* p = Element<float>(model, positions, i);
+                    return Key{p[0], p[1], p[2]};
+                };
+                for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                    for (std::size_t e = 0; e < 3; ++e) {
+                        ++edges[{key(indices[i + e]), key(indices[i + (e + 1) % 3])}];
+                        --edges[{key(indices[i + (e + 1) % 3]), key(indices[i + e])}];
+                    }
+                }
+                const auto open =
+                    std::count_if(edges.begin(), edges.end(), [](const auto& e) { return e.second != 0; });
+                EXPECT_EQ(open, 0) << where << ": not closed";
                 if (!primitive.attributes.contains("JOINTS_0")) {
                     continue;
                 }
