@@ -1,0 +1,192 @@
+// The shipped levels on the shipped enemies: each loads over a player, stands its enemies in view
+// of every stop on walkable ground, keeps its navigation mesh for the next load, and can be won.
+#include "engine/animation/AnimationStage.h"
+#include "engine/animation/Registration.h"
+#include "engine/animation/ragdoll/RagdollStage.h"
+#include "engine/animation/ragdoll/Registration.h"
+#include "engine/audio/Registration.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationScene.h"
+#include "engine/navigation/Registration.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Registration.h"
+#include "engine/render/Registration.h"
+#include "engine/spline/Registration.h"
+#include "engine/ui/Registration.h"
+#include "game/audio/Registration.h"
+#include "game/core/Hub.h"
+#include "game/data/Registration.h"
+#include "game/debug/DebugOptions.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/Registration.h"
+#include "game/fx/Registration.h"
+#include "game/levels/ControlPoint.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/Registration.h"
+#include "game/player/PlayerController.h"
+#include "game/player/Registration.h"
+#include "game/pooling/Registration.h"
+#include "game/utility/Registration.h"
+#include "tests/support/GameHarness.h"
+
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+using namespace Engine;
+
+namespace {
+
+class ShippedLevelsTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        _previousDataPath = Application::PersistentDataPath();
+        _dataPath = std::filesystem::temp_directory_path() / ("shipped_levels_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dataPath);
+        Application::SetPersistentDataPath(_dataPath.string()); // the navigation meshes are kept here
+        TestHarness::ResetGame();
+        Physics::RegisterTypes();
+        Navigation::RegisterTypes();
+        Render::RegisterTypes();
+        Engine::UI::RegisterTypes();
+        Animation::RegisterTypes();
+        Ragdoll::RegisterTypes();
+        Spline::RegisterTypes();
+        Engine::Audio::RegisterTypes();
+        Utility::RegisterTypes();
+        Pooling::RegisterTypes();
+        ::Data::RegisterTypes();
+        FX::RegisterTypes();
+        ::Audio::RegisterTypes();
+        Levels::RegisterTypes();
+        Enemies::RegisterTypes();
+        Player::RegisterTypes();
+        TestHarness::InstallService(Physics::PhysicsScene::Install, Physics::PhysicsSettings{});
+        TestHarness::InstallService(Navigation::NavigationScene::Install);
+        TestHarness::InstallService(Animation::AnimationStage::Install);
+        TestHarness::InstallService(Ragdoll::RagdollStage::Install);
+        Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
+        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
+        Engine::Data::InstallSceneSource();
+        // What the main scene gives a level: pools, the player on its follower, the eyes and the camera.
+        ASSERT_NE(TestHarness::LoadSceneJson(R"({"objects": [
+            {"name": "Pools", "components": [{"type": "GenericPooler"}, {"type": "DynamicObjectsHandler"},
+              {"type": "AutoPooler", "AudioObjectPrefab": "audio/AudioObject.json", "MoveBackToPoolEachX": 1.0}]},
+            {"name": "Player", "components": [
+              {"type": "PathFollower", "_orientationSmoothing": 0.15},
+              {"type": "PlayerController", "_eyes": "Eyes", "_splineController": "Player"}]},
+            {"name": "Eyes", "children": [
+              {"name": "Main Camera", "position": [0, 1.6, 0], "components": [{"type": "Camera", "_fieldOfView": 60}]}]}]})",
+                                             "Main", LoadSceneMode::Single),
+                  nullptr);
+        const auto level = Engine::Data::AssetDatabase::Load<::Data::Levels::LevelData>(
+            std::string("levels/") + GetParam() + ".json");
+        ASSERT_TRUE(level) << level.Error();
+        _scene = level.Value()->SceneName();
+        EXPECT_NE(level.Value()->Skybox(), nullptr);
+    }
+    void TearDown() override {
+        TestHarness::ResetGame();
+        Engine::Data::AssetDatabase::SetGeneratedRoot("");
+        Engine::Data::AssetDatabase::Reset();
+        Application::SetPersistentDataPath(_previousDataPath);
+        std::filesystem::remove_all(_dataPath);
+    }
+
+    Levels::LevelManager* LoadLevel() {
+        Scene* scene = TestHarness::LoadSceneFile(_scene);
+        if (scene == nullptr) {
+            return nullptr;
+        }
+        TestHarness::Step(); // the manager's start: the player on the path, the first point current
+        return FindObjectOfType<Levels::LevelManager>();
+    }
+    static Navigation::NavMeshSurface* Surface() { return FindObjectOfType<Navigation::NavMeshSurface>(); }
+
+    std::string _previousDataPath;
+    std::filesystem::path _dataPath;
+    std::string _scene;
+};
+
+TEST_P(ShippedLevelsTest, EveryStopSeesItsEnemiesStandingOnWalkableGround) {
+    Levels::LevelManager* manager = LoadLevel();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_GE(manager->ControlPointCount(), 3);
+    EXPECT_LE(manager->ControlPointCount(), 5);
+    ASSERT_NE(Surface(), nullptr);
+    EXPECT_FALSE(Surface()->LoadedFromCache());
+    const Navigation::NavMesh* mesh = Navigation::NavigationScene::Mesh();
+    ASSERT_NE(mesh, nullptr);
+
+    Player::PlayerController* player = manager->Player();
+    Spline::PathFollower* follower = player->SplineController();
+    Spline::SplinePath* path = follower->Path();
+    ASSERT_NE(path, nullptr);
+    for (int i = 0; i + 1 < manager->ControlPointCount(); ++i) {
+        manager->SetCurrentControlPoint(i);
+        Levels::ControlPoint* point = manager->CurrentControlPoint();
+        SCOPED_TRACE(point->Owner().Name());
+        // The player stopped at the point, facing along the path, as it is when the fight starts.
+        const float at = path->RelativeOf(point->Owner()).value();
+        follower->SetRelativePosition(at);
+        follower->SetRotation(path->OrientationAt(at));
+        point->ToggleContent(true);
+        TestHarness::Step(2);
+        ASSERT_TRUE(point->HasEnemies());
+        for (const Weak<Enemies::Enemy>& weak : point->AllEnemies()) {
+            const Enemies::Enemy* enemy = weak.Get();
+            ASSERT_NE(enemy, nullptr);
+            SCOPED_TRACE(enemy->Owner().Name());
+            EXPECT_TRUE(point->IsInCameraFov(*enemy));
+            EXPECT_FALSE(point->IsUnderPoint(*enemy));
+            const glm::vec3 feet = enemy->Owner().GetTransform().Position();
+            glm::vec3 onMesh(0.f);
+            ASSERT_TRUE(mesh->NearestPoint(feet, glm::vec3(1.f, 2.f, 1.f), onMesh));
+            EXPECT_LT(glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(onMesh.x, onMesh.z)), 0.3f);
+        }
+        glm::vec3 stop(0.f);
+        EXPECT_TRUE(mesh->NearestPoint(player->Position(), glm::vec3(1.f, 2.f, 1.f), stop))
+            << "the enemies can't reach the player here";
+    }
+
+    // The next load of the level takes the kept navigation mesh.
+    ASSERT_TRUE(SceneManager::UnloadScene(_scene));
+    TestHarness::Step();
+    ASSERT_NE(LoadLevel(), nullptr);
+    ASSERT_NE(Surface(), nullptr);
+    EXPECT_TRUE(Surface()->LoadedFromCache());
+}
+
+TEST_P(ShippedLevelsTest, IsWonByClearingEveryPointInTurn) {
+    Levels::LevelManager* manager = LoadLevel();
+    ASSERT_NE(manager, nullptr);
+    int finished = 0;
+    Subscription s = ::Data::Hub::PlayerFinished.Subscribe([&] { ++finished; });
+    ::Data::Hub::LevelStarted.Publish();
+    int passed = 0;
+    const double end = Time::GameTime() + 120.0;
+    while (finished == 0 && Time::GameTime() < end) {
+        Levels::ControlPoint* point = manager->CurrentControlPoint();
+        if (point != nullptr && point->IsActivated() && Debug::DebugOptions::Current().Kill() > 0) {
+            ++passed;
+        }
+        TestHarness::Step(1, 1.f / 30.f);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(passed, manager->ControlPointCount() - 1);
+    EXPECT_FALSE(manager->LevelFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Values("level_01", "level_02", "level_03"));
+
+} // namespace

@@ -1,0 +1,452 @@
+#!/usr/bin/env python3
+"""Writes the first three level scenes, their level data and their materials.
+
+Each level is a path along the ground (the main scene's camera stands at eye height above the
+player) through a small low-poly scene built from primitive meshes:
+ground, walls, rocks, trees or buildings, all static colliders the navigation mesh is baked from.
+Control points sit on the path; their enemies stand ahead of the stop, inside the player's view,
+facing the player. The last point holds no enemies: it is the finish.
+
+Run from the repository root: tools/levels/make_levels.py (it rewrites the files it owns).
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ASSETS = os.path.join(ROOT, "assets")
+ENEMIES = "templates/enemies/"
+
+
+def write(rel, data, compact=False):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        if compact:
+            f.write('{"objects": [\n')
+            f.write(",\n".join("  " + json.dumps(o) for o in data["objects"]))
+            f.write("\n]}\n")
+        else:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+
+
+def lit(color):
+    return {"type": "Material", "_shader": "Lit", "_color": color + [1]}
+
+
+def sky(top, horizon, bottom, exponent):
+    return {"type": "Material", "_shader": "Sky",
+            "_colors": [{"name": "_TopColor", "value": top + [1]},
+                        {"name": "_HorizonColor", "value": horizon + [1]},
+                        {"name": "_BottomColor", "value": bottom + [1]}],
+            "_floats": [{"name": "_Exponent", "value": exponent}]}
+
+
+MATERIALS = {
+    "grass": lit([0.42, 0.70, 0.34]),
+    "meadow_path": lit([0.74, 0.66, 0.48]),
+    "bark": lit([0.42, 0.28, 0.18]),
+    "leaves": lit([0.22, 0.52, 0.24]),
+    "leaves_light": lit([0.46, 0.66, 0.26]),
+    "rock": lit([0.56, 0.56, 0.58]),
+    "sand": lit([0.86, 0.70, 0.48]),
+    "sandstone": lit([0.78, 0.50, 0.32]),
+    "sandstone_dark": lit([0.60, 0.36, 0.24]),
+    "cactus": lit([0.34, 0.56, 0.30]),
+    "cobble": lit([0.50, 0.48, 0.46]),
+    "plaster": lit([0.86, 0.80, 0.70]),
+    "brick": lit([0.66, 0.32, 0.24]),
+    "roof": lit([0.36, 0.22, 0.30]),
+    "wood": lit([0.52, 0.38, 0.24]),
+    "lamp": lit([1.0, 0.86, 0.50]),
+    "sky_meadow": sky([0.20, 0.48, 0.96], [0.82, 0.92, 1.0], [0.60, 0.70, 0.62], 0.6),
+    "sky_canyon": sky([0.30, 0.36, 0.72], [1.0, 0.70, 0.42], [0.72, 0.50, 0.38], 0.45),
+    "sky_town": sky([0.16, 0.12, 0.36], [0.86, 0.50, 0.56], [0.30, 0.26, 0.34], 0.5),
+}
+
+
+def material(name):
+    return "materials/levels/%s.json" % name
+
+
+def shape(name, mesh, mat, position, size, collider=None, rotation=None, look_offset=(0, 0, 0)):
+    """A static piece: the collider on the object, the mesh on a scaled child."""
+    obj = {"name": name, "position": [round(v, 3) for v in position]}
+    if rotation:
+        obj["rotation"] = rotation
+    if collider:
+        obj["components"] = [collider]
+    obj["children"] = [{"name": "Look", "position": list(look_offset), "scale": [round(v, 3) for v in size],
+                        "components": [{"type": "MeshRenderer", "_mesh": mesh, "_material": material(mat)}]}]
+    return obj
+
+
+def box(name, mat, position, size, yaw=0.0):
+    return shape(name, "box", mat, position, size, {"type": "BoxCollider", "_size": size},
+                 [0, round(yaw, 2), 0] if yaw else None)
+
+
+def rock(name, mat, position, size, yaw=0.0):
+    radius = min(size) * 0.5
+    return shape(name, "sphere", mat, position, size, {"type": "SphereCollider", "_radius": round(radius, 3)},
+                 [0, round(yaw, 2), 0] if yaw else None)
+
+
+def tree(name, x, z, height, crown, rng):
+    trunk = height * 0.45
+    obj = {"name": name, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, rng.randint(0, 359), 0],
+           "components": [{"type": "CapsuleCollider", "_radius": 0.3, "_height": round(trunk, 3),
+                           "_center": [0, round(trunk / 2, 3), 0]}],
+           "children": [
+               {"name": "Trunk", "position": [0, round(trunk / 2, 3), 0], "scale": [0.5, round(trunk / 2, 3), 0.5],
+                "components": [{"type": "MeshRenderer", "_mesh": "cylinder", "_material": material("bark")}]}]}
+    if crown == "cone":
+        for k, (lift, width) in enumerate([(0.0, 1.0), (0.28, 0.72)]):
+            obj["children"].append(
+                {"name": "Crown %d" % (k + 1), "position": [0, round(trunk * 0.8 + lift * height, 3), 0],
+                 "scale": [round(height * 0.5 * width, 3), round(height * 0.5, 3), round(height * 0.5 * width, 3)],
+                 "components": [{"type": "MeshRenderer", "_mesh": "cone", "_material": material("leaves")}]})
+    else:
+        obj["children"].append(
+            {"name": "Crown", "position": [0, round(trunk + height * 0.25, 3), 0],
+             "scale": [round(height * 0.55, 3), round(height * 0.5, 3), round(height * 0.55, 3)],
+             "components": [{"type": "MeshRenderer", "_mesh": "sphere", "_material": material("leaves_light")}]})
+    return obj
+
+
+def cactus(name, x, z, height, rng):
+    obj = {"name": name, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, rng.randint(0, 359), 0],
+           "components": [{"type": "CapsuleCollider", "_radius": 0.35, "_height": height, "_center": [0, height / 2, 0]}],
+           "children": [{"name": "Stem", "position": [0, height / 2, 0], "scale": [0.7, height / 2, 0.7],
+                         "components": [{"type": "MeshRenderer", "_mesh": "capsule", "_material": material("cactus")}]},
+                        {"name": "Arm", "position": [0.55, height * 0.6, 0], "scale": [0.4, 0.5, 0.4],
+                         "components": [{"type": "MeshRenderer", "_mesh": "capsule", "_material": material("cactus")}]}]}
+    return obj
+
+
+def house(name, x, z, yaw, width, depth, height, wall):
+    return {"name": name, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, round(yaw, 2), 0],
+            "components": [{"type": "BoxCollider", "_size": [width, height, depth], "_center": [0, height / 2, 0]}],
+            "children": [
+                {"name": "Walls", "position": [0, height / 2, 0], "scale": [width, height, depth],
+                 "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material(wall)}]},
+                {"name": "Roof", "position": [0, height, 0], "rotation": [0, 45, 0],
+                 "scale": [width * 1.45, height * 0.55, depth * 1.45],
+                 "components": [{"type": "MeshRenderer", "_mesh": "cone", "_material": material("roof")}]},
+                {"name": "Door", "position": [0, 0.9, depth / 2 + 0.02], "scale": [1.0, 1.8, 0.05],
+                 "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material("wood")}]}]}
+
+
+def lamp(name, x, z):
+    return {"name": name, "position": [round(x, 3), 0, round(z, 3)],
+            "components": [{"type": "CapsuleCollider", "_radius": 0.15, "_height": 3.2, "_center": [0, 1.6, 0]}],
+            "children": [{"name": "Post", "position": [0, 1.6, 0], "scale": [0.18, 1.6, 0.18],
+                          "components": [{"type": "MeshRenderer", "_mesh": "cylinder", "_material": material("wood")}]},
+                         {"name": "Light", "position": [0, 3.35, 0], "scale": [0.45, 0.45, 0.45],
+                          "components": [{"type": "MeshRenderer", "_mesh": "sphere", "_material": material("lamp")}]}]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Path geometry
+
+
+def heading_at(points, i):
+    """Unit (x, z) direction of travel of the path's curve at control point i."""
+    per = 64
+    curve = catmull_rom(points, per_segment=per)
+    at = i * per
+    a = curve[max(at - 1, 0)] if i > 0 else curve[at]
+    b = curve[min(at + 1, len(curve) - 1)] if i < len(points) - 1 else curve[at]
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dz)
+    return dx / n, dz / n
+
+
+def catmull_rom(points, per_segment=12):
+    """The path's own curve (centripetal Catmull-Rom, reflected end points), sampled."""
+    pts = [(2 * points[0][0] - points[1][0], 2 * points[0][1] - points[1][1])] + list(points) + \
+          [(2 * points[-1][0] - points[-2][0], 2 * points[-1][1] - points[-2][1])]
+    out = []
+
+    def knot(t, a, b):
+        return t + max(math.hypot(b[0] - a[0], b[1] - a[1]), 1e-6) ** 0.5
+
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        t0 = 0.0
+        t1 = knot(t0, p0, p1)
+        t2 = knot(t1, p1, p2)
+        t3 = knot(t2, p2, p3)
+        for k in range(per_segment):
+            t = t1 + (t2 - t1) * k / per_segment
+
+            def lerp(a, b, ta, tb):
+                wa, wb = (tb - t) / (tb - ta), (t - ta) / (tb - ta)
+                return (a[0] * wa + b[0] * wb, a[1] * wa + b[1] * wb)
+
+            a1, a2, a3 = lerp(p0, p1, t0, t1), lerp(p1, p2, t1, t2), lerp(p2, p3, t2, t3)
+            b1, b2 = lerp(a1, a2, t0, t2), lerp(a2, a3, t1, t3)
+            out.append(lerp(b1, b2, t1, t2))
+    out.append(points[-1])
+    return out
+
+
+def sample_path(points, step=1.0):
+    out = []
+    curve = catmull_rom(points)
+    for (ax, az), (bx, bz) in zip(curve, curve[1:]):
+        n = max(1, int(math.hypot(bx - ax, bz - az) / step))
+        out += [(ax + (bx - ax) * t / n, az + (bz - az) * t / n) for t in range(n)]
+    out.append(points[-1])
+    return out
+
+
+def distance_to(samples, x, z):
+    return min(math.hypot(x - sx, z - sz) for sx, sz in samples)
+
+
+class Level:
+    def __init__(self, name, seed, ground_mat, path_mat):
+        self.name = name
+        self.rng = random.Random(seed)
+        self.ground_mat = ground_mat
+        self.path_mat = path_mat
+        self.points = []  # (name, x, z, enemies or None)
+        self.scenery = []
+        self.blocked = []  # (x, z, radius): enemy spots and the ground between them and their stop
+
+    def point(self, name, x, z, enemies=None):
+        self.points.append((name, x, z, enemies))
+
+    def xz(self):
+        return [(p[1], p[2]) for p in self.points]
+
+    def enemy_spots(self):
+        """World (x, z) and yaw of every enemy, by point index."""
+        spots = {}
+        xz = self.xz()
+        for i, (name, x, z, enemies) in enumerate(self.points):
+            if not enemies:
+                continue
+            hx, hz = heading_at(xz, i)
+            rx, rz = -hz, hx  # right of the heading
+            spots[i] = []
+            for template, lateral, distance in enemies:
+                ex, ez = x + hx * distance + rx * lateral, z + hz * distance + rz * lateral
+                yaw = math.degrees(math.atan2(-(x - ex), -(z - ez)))  # facing the stop
+                spots[i].append((template, ex, ez, yaw))
+        return spots
+
+    def free(self, x, z, clearance):
+        if distance_to(self.samples, x, z) < clearance:
+            return False
+        return all(math.hypot(x - bx, z - bz) >= r for bx, bz, r in self.blocked)
+
+    def scatter(self, count, clearance, make, bounds):
+        placed = 0
+        tries = 0
+        while placed < count and tries < count * 60:
+            tries += 1
+            x = self.rng.uniform(bounds[0], bounds[1])
+            z = self.rng.uniform(bounds[2], bounds[3])
+            if self.free(x, z, clearance):
+                self.scenery.append(make(placed + 1, x, z))
+                self.blocked.append((x, z, 2.5))
+                placed += 1
+
+    def prepare(self):
+        self.samples = sample_path(self.xz())
+        for i, spots in self.enemy_spots().items():
+            _, px, pz, _ = self.points[i]
+            for _, ex, ez, _ in spots:
+                self.blocked.append((ex, ez, 4.0))
+                for t in (0.25, 0.5, 0.75):  # the run towards the player stays clear
+                    self.blocked.append((px + (ex - px) * t, pz + (ez - pz) * t, 3.0))
+        xs = [p[0] for p in self.samples]
+        zs = [p[1] for p in self.samples]
+        self.bounds = (min(xs) - 28, max(xs) + 28, min(zs) - 30, max(zs) + 30)
+
+    def path_strip(self):
+        """Flat stones along the curve the player rides, so the way ahead reads on the ground."""
+        out = []
+        curve = catmull_rom(self.xz(), per_segment=6)
+        for k, ((ax, az), (bx, bz)) in enumerate(zip(curve, curve[1:])):
+            length = math.hypot(bx - ax, bz - az)
+            if length < 1e-3:
+                continue
+            yaw = math.degrees(math.atan2(-(bx - ax), -(bz - az)))
+            out.append({"name": "Way %d" % (k + 1), "position": [round((ax + bx) / 2, 3), 0.01, round((az + bz) / 2, 3)],
+                        "rotation": [0, round(yaw, 2), 0],
+                        "children": [{"name": "Look", "scale": [3.2, 0.02, round(length + 1.6, 3)],
+                                      "components": [{"type": "MeshRenderer", "_mesh": "box",
+                                                      "_material": material(self.path_mat)}]}]})
+        return out
+
+    def scene(self, continue_delay=1.0):
+        x0, x1, z0, z1 = self.bounds
+        width, depth = x1 - x0, z1 - z0
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        ground = {"name": "Ground", "position": [round(cx, 3), -0.5, round(cz, 3)],
+                  "components": [{"type": "BoxCollider", "_size": [round(width, 3), 1, round(depth, 3)]},
+                                 {"type": "NavMeshSurface", "_layerMask": 1}],
+                  "children": [{"name": "Look", "position": [0, 0.5, 0],
+                                "scale": [round(width / 10, 3), 1, round(depth / 10, 3)],
+                                "components": [{"type": "MeshRenderer", "_mesh": "plane",
+                                                "_material": material(self.ground_mat)}]}]}
+        spots = self.enemy_spots()
+        path_children = []
+        for i, (name, x, z, enemies) in enumerate(self.points):
+            child = {"name": name, "position": [x, 0, z]}
+            is_stop = enemies is not None
+            if is_stop:
+                child["components"] = [{"type": "ControlPoint"}]
+                if enemies:
+                    content = []
+                    for k, (template, ex, ez, yaw) in enumerate(spots[i]):
+                        label = template.replace("Enemy", "") or "Enemy"
+                        content.append({"template": ENEMIES + template + ".json", "name": "%s %d" % (label, k + 1),
+                                        "position": [round(ex - x, 3), 0, round(ez - z, 3)],
+                                        "rotation": [0, round(yaw, 2), 0]})
+                    child["components"][0]["_contentRoot"] = "Path/%s/Content" % name
+                    child["children"] = [{"name": "Content", "children": content}]
+            path_children.append(child)
+        objects = [
+            {"name": "Level", "components": [{"type": "LevelManager", "_continueDelay": continue_delay,
+                                              "_spline": "Path"}]},
+            {"name": "Path", "components": [{"type": "SplinePath"}], "children": path_children},
+            ground,
+            {"name": "Way", "children": self.path_strip()},
+            {"name": "Scenery", "children": self.scenery},
+        ]
+        return {"objects": objects}
+
+
+def finish_arch(level, mat, trim):
+    """A gate just past the finish, so the end of the way reads from afar."""
+    xz = level.xz()
+    hx, hz = heading_at(xz, len(xz) - 1)
+    rx, rz = -hz, hx
+    fx, fz = xz[-1][0] + hx * 7, xz[-1][1] + hz * 7
+    yaw = math.degrees(math.atan2(-hx, -hz))
+    out = []
+    for side, label in ((-1, "Left"), (1, "Right")):
+        out.append(box("Finish Gate %s" % label, mat, [fx + rx * 3.2 * side, 2.6, fz + rz * 3.2 * side], [0.9, 5.2, 0.9], yaw))
+    out.append(shape("Finish Gate Top", "box", trim, [fx, 5.5, fz], [7.6, 0.7, 1.1], None, [0, round(yaw, 2), 0]))
+    return out
+
+
+def walls_along(level, mats, offset, height, every, name, skip_near_points=10.0, vary=False):
+    """Short wall pieces beside the path on both sides, leaving gaps round the stops."""
+    xz = level.xz()
+    stops = [(p[1], p[2]) for p in level.points if p[3]]
+    out = []
+    k = 0
+    for (ax, az), (bx, bz) in zip(xz, xz[1:]):
+        length = math.hypot(bx - ax, bz - az)
+        hx, hz = (bx - ax) / length, (bz - az) / length
+        rx, rz = -hz, hx
+        yaw = math.degrees(math.atan2(-hx, -hz))
+        t = every / 2
+        while t < length:
+            for side in (-1, 1):
+                x = ax + hx * t + rx * offset * side
+                z = az + hz * t + rz * offset * side
+                if all(math.hypot(x - sx, z - sz) > skip_near_points for sx, sz in stops) and \
+                        all(math.hypot(x - bx_, z - bz_) >= r for bx_, bz_, r in level.blocked):
+                    k += 1
+                    h = height * level.rng.uniform(0.7, 1.3) if vary else height * level.rng.uniform(0.85, 1.15)
+                    out_x = x + rx * side * (level.rng.uniform(0, 3) if vary else 0)
+                    out_z = z + rz * side * (level.rng.uniform(0, 3) if vary else 0)
+                    thick = level.rng.uniform(2.0, 4.0) if vary else 0.8
+                    out.append(box("%s %d" % (name, k), level.rng.choice(mats), [out_x, h / 2, out_z],
+                                   [round(every * level.rng.uniform(0.8, 1.2), 2), round(h, 2), round(thick, 2)],
+                                   yaw + (level.rng.uniform(-12, 12) if vary else 0)))
+            t += every
+    return out
+
+
+def meadow():
+    level = Level("level_01", 11, "grass", "meadow_path")
+    level.point("Start", 0, 0, [("EnemyFire", -1.6, 15), ("EnemyWater", 1.6, 17)])
+    level.point("Bend 1", 3, -18)
+    level.point("Glade", 10, -36, [("EnemyWater", -2.2, 16), ("EnemyFire", 0, 19), ("EnemyWater", 2.2, 16)])
+    level.point("Bend 2", 8, -52)
+    level.point("Finish", 2, -66, [])
+    level.prepare()
+    level.scenery += walls_along(level, ["rock"], 7.5, 0.9, 3.0, "Wall")
+    level.scenery += finish_arch(level, "rock", "wood")
+    level.scatter(34, 7.0, lambda k, x, z: tree("Tree %d" % k, x, z, level.rng.uniform(4.0, 7.0),
+                                                 level.rng.choice(["cone", "round"]), level.rng), level.bounds)
+    level.scatter(14, 6.0, lambda k, x, z: rock("Rock %d" % k, "rock", [x, 0.2, z],
+                                                 [level.rng.uniform(1.0, 2.4), level.rng.uniform(0.7, 1.4),
+                                                  level.rng.uniform(1.0, 2.2)], level.rng.uniform(0, 360)),
+                  level.bounds)
+    return level
+
+
+def canyon():
+    level = Level("level_02", 22, "sand", "sandstone_dark")
+    level.point("Start", 0, 0, [("EnemyWater", -1.6, 15), ("EnemyElectricity", 1.6, 17)])
+    level.point("Bend 1", -4, -16)
+    level.point("Gorge", -10, -32, [("EnemyFire", -2.2, 16), ("EnemyWater", 0, 18.5), ("EnemyDark", 2.2, 16)])
+    level.point("Bend 2", -6, -48)
+    level.point("Mesa", 2, -62, [("EnemyLaser", -2.4, 17), ("EnemyWater", -0.8, 15),
+                                 ("EnemyElectricity", 0.8, 19), ("EnemyFire", 2.4, 17)])
+    level.point("Bend 3", 6, -76)
+    level.point("Finish", 4, -90, [])
+    level.prepare()
+    level.scenery += walls_along(level, ["sandstone", "sandstone_dark"], 12.0, 7.0, 5.0, "Cliff",
+                                 skip_near_points=0.0, vary=True)
+    level.scenery += finish_arch(level, "sandstone_dark", "wood")
+    level.scatter(30, 6.0, lambda k, x, z: rock("Boulder %d" % k, level.rng.choice(["sandstone", "sandstone_dark"]),
+                                                 [x, 0.3, z], [level.rng.uniform(1.2, 3.2), level.rng.uniform(0.9, 2.2),
+                                                               level.rng.uniform(1.2, 3.0)], level.rng.uniform(0, 360)),
+                  level.bounds)
+    level.scatter(12, 6.5, lambda k, x, z: cactus("Cactus %d" % k, x, z, round(level.rng.uniform(1.8, 3.0), 2),
+                                                   level.rng), level.bounds)
+    return level
+
+
+def town():
+    level = Level("level_03", 33, "cobble", "plaster")
+    level.point("Start", 0, 0, [("EnemyFire", -2.2, 15), ("EnemyArmoured", 0, 17.5), ("EnemyWater", 2.2, 15)])
+    level.point("Bend 1", 2, -16)
+    level.point("Market", 8, -30, [("EnemyElectricity", -2.4, 16), ("EnemyShield", 0, 18), ("EnemyLaser", 2.4, 16)])
+    level.point("Bend 2", 14, -44)
+    level.point("Well", 12, -60, [("EnemyArmoured", -2.4, 16), ("EnemyHeavy", 0, 19), ("EnemyDark", 2.4, 16)])
+    level.point("Bend 3", 6, -74)
+    level.point("Gate", 0, -88, [("EnemyWater", -2.8, 15), ("EnemyShield", -1.0, 17.5),
+                                 ("EnemyArmoured", 1.0, 17.5), ("EnemyElectricity", 2.8, 15)])
+    level.point("Bend 4", -2, -102)
+    level.point("Finish", 0, -114, [])
+    level.prepare()
+
+    def make_house(k, x, z):
+        yaw = math.degrees(math.atan2(-(level.rng.uniform(-1, 1)), 1)) + level.rng.choice([0, 90, 180, 270])
+        return house("House %d" % k, x, z, yaw, round(level.rng.uniform(4, 6.5), 2),
+                     round(level.rng.uniform(4, 6), 2), round(level.rng.uniform(3.2, 5.5), 2),
+                     level.rng.choice(["plaster", "brick"]))
+
+    level.scatter(26, 9.0, make_house, level.bounds)
+    level.scatter(10, 5.0, lambda k, x, z: lamp("Lamp %d" % k, x, z), level.bounds)
+    level.scenery += walls_along(level, ["brick"], 7.0, 1.2, 4.0, "Wall")
+    level.scenery += finish_arch(level, "brick", "roof")
+    return level
+
+
+def main():
+    for name, data in MATERIALS.items():
+        write("materials/levels/%s.json" % name, data)
+    skies = {"level_01": "sky_meadow", "level_02": "sky_canyon", "level_03": "sky_town"}
+    rewards = {"level_01": 50, "level_02": 60, "level_03": 75}
+    for level in (meadow(), canyon(), town()):
+        write("scenes/%s.json" % level.name, level.scene(), compact=True)
+        write("levels/%s.json" % level.name,
+              {"type": "LevelData", "_sceneName": level.name, "_skybox": material(skies[level.name]),
+               "_completionReward": rewards[level.name]})
+
+
+if __name__ == "__main__":
+    main()
