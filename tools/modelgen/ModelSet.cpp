@@ -37,9 +37,16 @@ constexpr std::array<Recipe, 24> AllRecipes{{
 
 } // namespace
 
-Inputs LoadInputs(const std::string& assetRoot) {
-    return Inputs{LoadRig(assetRoot + "/animation/humanoid/Humanoid.rig.json"),
-                  LoadRig(assetRoot + "/animation/hands/Hands.rig.json")};
+Engine::Result<Inputs> LoadInputs(const std::string& assetRoot) {
+    Engine::Result<Rig> humanoid = LoadRig(assetRoot + "/animation/humanoid/Humanoid.rig.json");
+    if (!humanoid) {
+        return Engine::Result<Inputs>::Failure(humanoid.Error());
+    }
+    Engine::Result<Rig> hands = LoadRig(assetRoot + "/animation/hands/Hands.rig.json");
+    if (!hands) {
+        return Engine::Result<Inputs>::Failure(hands.Error());
+    }
+    return Engine::Result<Inputs>::Success(Inputs{std::move(humanoid.Value()), std::move(hands.Value())});
 }
 
 std::span<const Recipe> Recipes() {

@@ -16,8 +16,8 @@ struct Inputs {
     Rig Hands;
 };
 
-// Reads the rigs under an asset root; throws std::runtime_error naming the file.
-Inputs LoadInputs(const std::string& assetRoot);
+// Reads the rigs under an asset root; the error names the file.
+Engine::Result<Inputs> LoadInputs(const std::string& assetRoot);
 
 struct Recipe {
     std::string_view Name;

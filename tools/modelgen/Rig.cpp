@@ -17,11 +17,17 @@ glm::quat FromEulerDegrees(const glm::vec3& degrees) {
                           glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
 }
 
-glm::vec3 ReadVec3(const nlohmann::json& value, const std::string& where) {
+bool ReadVec3(const nlohmann::json& value, glm::vec3& out) {
     if (!value.is_array() || value.size() != 3) {
-        throw std::runtime_error(where + ": expected three numbers");
+        return false;
     }
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    for (int i = 0; i < 3; ++i) {
+        if (!value[static_cast<std::size_t>(i)].is_number()) {
+            return false;
+        }
+        out[i] = value[static_cast<std::size_t>(i)].get<float>();
+    }
+    return true;
 }
 
 } // namespace
@@ -32,7 +38,7 @@ std::uint8_t Rig::Joint(const std::string& name) const {
             return static_cast<std::uint8_t>(i);
         }
     }
-    throw std::runtime_error("rig has no bone named " + name);
+    throw std::out_of_range("the rig has no bone named " + name);
 }
 
 glm::vec3 Rig::RestPosition(const std::string& name) const {
@@ -49,21 +55,25 @@ glm::mat4 Rig::RestTransform(const std::string& name) const {
     return m;
 }
 
-Rig LoadRig(const std::string& path) {
+Engine::Result<Rig> LoadRig(const std::string& path) {
+    using R = Engine::Result<Rig>;
     std::ifstream file(path);
     if (!file) {
-        throw std::runtime_error(path + ": can't read");
+        return R::Failure(path + ": can't read");
     }
     const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded() || !json.contains("bones") || !json["bones"].is_array()) {
-        throw std::runtime_error(path + ": not a rig (no \"bones\" list)");
+    if (json.is_discarded() || !json.is_object() || !json.contains("bones") || !json["bones"].is_array()) {
+        return R::Failure(path + ": not a rig (no \"bones\" list)");
     }
     Rig rig;
     for (std::size_t i = 0; i < json["bones"].size(); ++i) {
         const nlohmann::json& entry = json["bones"][i];
         const std::string where = path + ": bones[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+            return R::Failure(where + ": no path");
+        }
         Bone bone;
-        bone.Path = entry.value("path", "");
+        bone.Path = entry["path"].get<std::string>();
         const std::size_t slash = bone.Path.rfind('/');
         bone.Name = slash == std::string::npos ? bone.Path : bone.Path.substr(slash + 1);
         if (slash != std::string::npos) {
@@ -74,19 +84,30 @@ Rig LoadRig(const std::string& path) {
                 }
             }
             if (bone.Parent < 0) {
-                throw std::runtime_error(where + ": parent " + parentPath + " comes later or not at all");
+                return R::Failure(where + ": parent " + parentPath + " comes later or not at all");
             }
         }
-        bone.Position = ReadVec3(entry.at("position"), where + ".position");
+        if (!entry.contains("position") || !ReadVec3(entry["position"], bone.Position)) {
+            return R::Failure(where + ".position: expected three numbers");
+        }
         if (entry.contains("rotation")) {
-            bone.Rotation = FromEulerDegrees(ReadVec3(entry["rotation"], where + ".rotation"));
+            glm::vec3 degrees(0.0f);
+            if (!ReadVec3(entry["rotation"], degrees)) {
+                return R::Failure(where + ".rotation: expected three numbers");
+            }
+            bone.Rotation = FromEulerDegrees(degrees);
+        }
+        for (const Bone& other : rig.Bones) {
+            if (other.Name == bone.Name) {
+                return R::Failure(where + ": a second bone named " + bone.Name);
+            }
         }
         rig.Bones.push_back(std::move(bone));
     }
     if (rig.Bones.empty() || rig.Bones.size() > 255) {
-        throw std::runtime_error(path + ": a rig needs 1 to 255 bones");
+        return R::Failure(path + ": a rig needs 1 to 255 bones");
     }
-    return rig;
+    return R::Success(std::move(rig));
 }
 
 int AddSkeleton(Model& model, const Rig& rig, const std::string& skinName) {

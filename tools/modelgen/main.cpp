@@ -5,10 +5,11 @@
 #include "tools/modelgen/ModelSet.h"
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -31,28 +32,37 @@ int main(int argc, char** argv) {
             chosen.push_back(&recipe);
         }
     }
+    const Engine::Result<ModelGen::Inputs> inputs = ModelGen::LoadInputs(argv[1]);
+    if (!inputs) {
+        std::fprintf(stderr, "modelgen: %s\n", inputs.Error().c_str());
+        return 1;
+    }
+    // Everything is built before anything is written, so a failing recipe leaves the folder as it was.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    try {
+        for (const ModelGen::Recipe* recipe : chosen) {
+            files.emplace_back(std::string(recipe->Name) + ".glb",
+                               ModelGen::WriteGlb(recipe->Build(inputs.Value())));
+        }
+    } catch (const std::out_of_range& e) {
+        // A recipe names a bone the rig doesn't have.
+        std::fprintf(stderr, "modelgen: %s\n", e.what());
+        return 1;
+    }
     std::error_code error;
     std::filesystem::create_directories(out, error);
     if (error) {
         std::fprintf(stderr, "modelgen: can't create %s: %s\n", out.c_str(), error.message().c_str());
         return 1;
     }
-    try {
-        const ModelGen::Inputs inputs = ModelGen::LoadInputs(argv[1]);
-        for (const ModelGen::Recipe* recipe : chosen) {
-            const std::vector<std::uint8_t> bytes = ModelGen::WriteGlb(recipe->Build(inputs));
-            const std::filesystem::path path = out / (std::string(recipe->Name) + ".glb");
-            std::ofstream file(path, std::ios::binary);
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-            if (!file) {
-                std::fprintf(stderr, "modelgen: can't write %s\n", path.c_str());
-                return 1;
-            }
+    for (const auto& [name, bytes] : files) {
+        const std::filesystem::path path = out / name;
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) {
+            std::fprintf(stderr, "modelgen: can't write %s\n", path.c_str());
+            return 1;
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "modelgen: %s\n", e.what());
-        return 1;
     }
     return 0;
 }

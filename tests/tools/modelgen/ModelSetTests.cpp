@@ -151,6 +151,37 @@ TEST(ModelSet, ToolRefusesBadArgumentsWithoutWriting) {
     fs::remove_all(out);
 }
 
+// A rig the recipes can't stand on is refused with the file, the bone and the field.
+TEST(ModelSet, BrokenRigsAreRefusedNamingTheBoneAndField) {
+    const fs::path dir = fs::temp_directory_path() / ("modelgen_rigs_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        std::string Text;
+        std::string Error;
+    };
+    const std::vector<Case> cases{
+        {"not json", "not a rig"},
+        {R"({"bones": [{"path": "Hips", "position": [0, 1]}]})", "bones[0].position: expected three numbers"},
+        {R"({"bones": [{"path": "Hips", "position": [0, 1, "x"]}]})",
+         "bones[0].position: expected three numbers"},
+        {R"({"bones": [{"path": "Hips/Spine", "position": [0, 1, 0]}]})",
+         "bones[0]: parent Hips comes later"},
+        {R"({"bones": [{"path": "Hips", "position": [0, 1, 0], "rotation": 5}]})", "bones[0].rotation"},
+        {R"({"bones": [{"path": "A", "position": [0, 0, 0]}, {"path": "A/A", "position": [0, 0, 0]}]})",
+         "bones[1]: a second bone named A"},
+        {R"({"bones": []})", "1 to 255 bones"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "Test.rig.json";
+        std::ofstream(file) << c.Text;
+        const Engine::Result<ModelGen::Rig> rig = ModelGen::LoadRig(file.string());
+        ASSERT_FALSE(rig.Ok()) << c.Text;
+        EXPECT_NE(rig.Error().find(file.string() + ": "), std::string::npos) << rig.Error();
+        EXPECT_NE(rig.Error().find(c.Error), std::string::npos) << rig.Error();
+    }
+    fs::remove_all(dir);
+}
+
 // What a loader can't be trusted to check: bounds that match the data, indices inside the vertex
 // list, closed triangle lists, weights that add up to one on joints the skin has.
 TEST(ModelSet, EveryFileIsConsistentGltf) {
