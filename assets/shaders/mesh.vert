@@ -9,6 +9,7 @@ layout(location = 5) in vec4 a_Model2;
 layout(location = 6) in vec4 a_Model3;
 layout(location = 7) in vec4 a_Color;
 layout(location = 8) in float a_DissolveAmount;
+layout(location = 11) in vec4 a_VertexColor; // white for meshes without colours
 
 out vec3 v_WorldPos;
 out vec3 v_LocalPos;
@@ -25,7 +26,7 @@ void main() {
     // Uniform scale is the rule for our props; flat normals need no inverse-transpose then.
     v_Normal = normalize(mat3(model) * a_Normal);
     v_Uv = a_Uv;
-    v_Color = a_Color;
+    v_Color = a_Color * a_VertexColor;
     v_DissolveAmount = a_DissolveAmount;
     gl_Position = u_ViewProj * world;
 }

@@ -56,6 +56,7 @@ SH_PROPERTY(TopColor, "_TopColor")
 SH_PROPERTY(HorizonColor, "_HorizonColor")
 SH_PROPERTY(BottomColor, "_BottomColor")
 SH_PROPERTY(Exponent, "_Exponent")
+SH_PROPERTY(EmissionColor, "_EmissionColor")
 #undef SH_PROPERTY
 } // namespace Prop
 

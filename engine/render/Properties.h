@@ -32,6 +32,7 @@ PropertyId TopColor();       // "_TopColor", sky zenith
 PropertyId HorizonColor();   // "_HorizonColor", sky horizon, also the fog colour
 PropertyId BottomColor();    // "_BottomColor", sky below the horizon
 PropertyId Exponent();       // "_Exponent", how fast the sky leaves the horizon colour
+PropertyId EmissionColor();  // "_EmissionColor", light a lit surface gives off itself
 } // namespace Prop
 
 enum class PropertyType { Float, Color, Vector, Texture };

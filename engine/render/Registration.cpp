@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnumNames.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace Engine::Data {
@@ -51,6 +52,7 @@ void RegisterTypes() {
     Data::Registry::RegisterAsset<MaterialAsset>("Material");
     Data::Registry::RegisterAsset<MeshAsset>("Mesh");
     Data::Registry::RegisterComponent<MeshRenderer>("MeshRenderer");
+    Data::Registry::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Data::Registry::RegisterComponent<LineRenderer>("LineRenderer");
     Data::Registry::RegisterComponent<ParticleSystem>("ParticleSystem");
     Data::Registry::RegisterComponent<Camera>("Camera");

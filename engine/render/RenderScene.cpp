@@ -11,9 +11,11 @@
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshAsset.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/internal/GlRenderer.h"
 
 #include <algorithm>
@@ -144,6 +146,61 @@ TextureHandle RenderScene::TextureFor(const TextureAsset& asset) {
     return cached.Handle;
 }
 
+RenderScene::CachedModel& RenderScene::ModelEntry(const ModelAsset& model) {
+    CachedModel& cached = _models[model.Path()];
+    if (cached.Source != &model) {
+        for (const std::vector<MeshHandle>& parts : cached.Meshes) {
+            for (MeshHandle part : parts) {
+                _world.DestroyMesh(part);
+            }
+        }
+        for (MaterialHandle material : cached.Materials) {
+            _world.DestroyMaterial(material);
+        }
+        cached = CachedModel{&model, {}, {}};
+        cached.Meshes.resize(model.Data().Meshes.size());
+        for (std::size_t m = 0; m < cached.Meshes.size(); ++m) {
+            cached.Meshes[m].resize(model.Data().Meshes[m].Primitives.size());
+        }
+        cached.Materials.resize(model.Data().Materials.size());
+    }
+    return cached;
+}
+
+MeshHandle RenderScene::ModelMeshFor(const ModelAsset& model, int mesh, int primitive) {
+    const ModelData& data = model.Data();
+    if (mesh < 0 || static_cast<std::size_t>(mesh) >= data.Meshes.size() || primitive < 0 ||
+        static_cast<std::size_t>(primitive) >=
+            data.Meshes[static_cast<std::size_t>(mesh)].Primitives.size()) {
+        return {};
+    }
+    MeshHandle& handle =
+        ModelEntry(model).Meshes[static_cast<std::size_t>(mesh)][static_cast<std::size_t>(primitive)];
+    if (_world.GetMesh(handle) == nullptr) {
+        handle = _world.CreateMesh(
+            data.Meshes[static_cast<std::size_t>(mesh)].Primitives[static_cast<std::size_t>(primitive)].Mesh);
+    }
+    return handle;
+}
+
+MaterialHandle RenderScene::ModelMaterialFor(const ModelAsset& model, int material) {
+    const ModelData& data = model.Data();
+    if (material < 0 || static_cast<std::size_t>(material) >= data.Materials.size()) {
+        return DefaultMaterial();
+    }
+    MaterialHandle& handle = ModelEntry(model).Materials[static_cast<std::size_t>(material)];
+    if (_world.GetMaterial(handle) == nullptr) {
+        const ModelMaterial& source = data.Materials[static_cast<std::size_t>(material)];
+        Material made = MakeMaterial(source.Transparent ? ShaderKind::Transparent : ShaderKind::Lit,
+                                     source.BaseColor, model.Path() + ":" + source.Name);
+        if (!source.Transparent) {
+            made.Properties.SetColor(Prop::EmissionColor(), glm::vec4(source.Emissive, 1.0f));
+        }
+        handle = _world.CreateMaterial(std::move(made));
+    }
+    return handle;
+}
+
 MaterialHandle RenderScene::DefaultMaterial() {
     if (_world.GetMaterial(_defaultMaterial) == nullptr) {
         _defaultMaterial = _world.CreateMaterial(MakeMaterial(ShaderKind::Lit, glm::vec4(1.0f), "Default"));
@@ -169,6 +226,12 @@ void RenderScene::Add(MeshRenderer& renderer) {
 }
 void RenderScene::Remove(MeshRenderer& renderer) {
     RemoveFrom(_meshRenderers, renderer);
+}
+void RenderScene::Add(SkinnedMeshRenderer& renderer) {
+    AddTo(_skinnedRenderers, renderer);
+}
+void RenderScene::Remove(SkinnedMeshRenderer& renderer) {
+    RemoveFrom(_skinnedRenderers, renderer);
 }
 void RenderScene::Add(LineRenderer& line) {
     AddTo(_lines, line);
@@ -234,6 +297,10 @@ void RenderScene::RenderFrame() {
         _items.push_back(DrawItem{mesh, renderer->DrawMaterial(), renderer->DrawBlock(),
                                   renderer->GetTransform().LocalToWorldMatrix(), renderer->Owner().Layer()});
     }
+    _skinnedItems.clear();
+    for (SkinnedMeshRenderer* renderer : _skinnedRenderers) {
+        renderer->AppendDraws(_skinnedItems);
+    }
 
     Camera* camera = MainCamera();
     if (camera != nullptr) {
@@ -256,7 +323,8 @@ void RenderScene::RenderFrame() {
         _stats = {};
         return;
     }
-    _stats = _renderer->Render(_world, camera->Record(), _items, static_cast<float>(Time::GameTime()));
+    _stats = _renderer->Render(_world, camera->Record(), _items, static_cast<float>(Time::GameTime()),
+                               _skinnedItems);
     _drew = true;
 }
 

@@ -28,6 +28,8 @@ namespace Engine::Render {
 class Camera;
 class LineRenderer;
 class MeshRenderer;
+class SkinnedMeshRenderer;
+class ModelAsset;
 class ParticleSystem;
 class RenderSettings;
 class GlRenderer; // engine/render/internal/GlRenderer.h
@@ -61,6 +63,10 @@ public:
     MeshHandle MeshFor(const MeshAsset& asset);
     MaterialHandle MaterialFor(const MaterialAsset& asset);
     TextureHandle TextureFor(const TextureAsset& asset);
+    // A model's parts: the mesh of one primitive, and a model material (-1 or out of range: the
+    // default material). Made on first use, kept for the run; a reloaded model gets new ones.
+    MeshHandle ModelMeshFor(const ModelAsset& model, int mesh, int primitive);
+    MaterialHandle ModelMaterialFor(const ModelAsset& model, int material);
     // Plain white lit; what a mesh renderer without a material draws with.
     MaterialHandle DefaultMaterial();
 
@@ -71,6 +77,7 @@ public:
 
     // The draw list of the last frame; valid until the next RenderFrame.
     std::span<const DrawItem> DrawItems() const { return _items; }
+    std::span<const SkinnedDrawItem> SkinnedDrawItems() const { return _skinnedItems; }
     const FrameStats& LastFrameStats() const { return _stats; }
     bool DrewLastFrame() const { return _drew; }
 
@@ -82,6 +89,8 @@ public:
     // Component bookkeeping (called from their OnEnable / OnDisable).
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
+    void Add(SkinnedMeshRenderer& renderer);
+    void Remove(SkinnedMeshRenderer& renderer);
     void Add(LineRenderer& line);
     void Remove(LineRenderer& line);
     void Add(ParticleSystem& system);
@@ -108,6 +117,7 @@ private:
     RenderWorld _world;
     std::unique_ptr<GlRenderer> _renderer;
     std::vector<DrawItem> _items;
+    std::vector<SkinnedDrawItem> _skinnedItems;
     std::vector<std::uint8_t> _screenshotScratch;
     FrameStats _stats;
     bool _drew = false;
@@ -115,6 +125,7 @@ private:
     bool _settingsApplied = false;
 
     std::vector<MeshRenderer*> _meshRenderers;
+    std::vector<SkinnedMeshRenderer*> _skinnedRenderers;
     std::vector<LineRenderer*> _lines;
     std::vector<ParticleSystem*> _particles;
     std::vector<Camera*> _cameras;          // in enable order
@@ -138,6 +149,13 @@ private:
         TextureHandle Handle;
     };
     std::unordered_map<std::string, CachedTexture> _textures;
+    struct CachedModel {
+        const ModelAsset* Source = nullptr;
+        std::vector<std::vector<MeshHandle>> Meshes; // per mesh, per primitive
+        std::vector<MaterialHandle> Materials;
+    };
+    std::unordered_map<std::string, CachedModel> _models;
+    CachedModel& ModelEntry(const ModelAsset& model);
 };
 
 } // namespace Engine::Render

@@ -1,19 +1,29 @@
 #include "engine/render/RenderWorld.h"
 
 namespace Engine::Render {
+namespace {
+
+// One count for every world, so a renderer that draws more than one world (tests, tools) never
+// takes a mesh or texture of one for the other's at the same handle.
+std::uint32_t NextRevision() {
+    static std::uint32_t revision = 1;
+    return ++revision;
+}
+
+} // namespace
 
 MeshHandle RenderWorld::CreateMesh(MeshData data) {
     if (data.LocalBounds.Min == data.LocalBounds.Max) {
         data.LocalBounds = ComputeBounds(data.Positions);
     }
-    return _meshes.Add(MeshEntry{std::move(data), ++_revision});
+    return _meshes.Add(MeshEntry{std::move(data), NextRevision()});
 }
 
 void RenderWorld::UpdateMesh(MeshHandle mesh, MeshData data) {
     if (MeshEntry* entry = _meshes.Get(mesh)) {
         data.LocalBounds = ComputeBounds(data.Positions);
         entry->Data = std::move(data);
-        entry->Revision = ++_revision;
+        entry->Revision = NextRevision();
     }
 }
 
@@ -26,7 +36,7 @@ Bounds RenderWorld::WorldBounds(MeshHandle mesh, const glm::mat4& world) const {
 }
 
 TextureHandle RenderWorld::CreateTexture(TextureData data) {
-    return _textures.Add(TextureEntry{std::move(data), ++_revision});
+    return _textures.Add(TextureEntry{std::move(data), NextRevision()});
 }
 
 MaterialHandle RenderWorld::CreateMaterial(Material material) {

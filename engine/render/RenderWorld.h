@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 namespace Engine::Render {
 
@@ -27,6 +28,16 @@ struct DrawItem {
     PropertyBlockHandle Block; // none: the material alone
     glm::mat4 World{1.0f};
     int Layer = 0; // 0 .. 31, matched against the camera's culling mask
+};
+
+// A skinned mesh's draw: the item, and per joint the three rows of its matrix from the mesh's
+// bind space into the renderer's space (Item.World then places it), read during the render only.
+// Such a draw is never merged with another; WorldBounds encloses the posed mesh.
+struct SkinnedDrawItem {
+    DrawItem Item;
+    const glm::vec4* BoneRows = nullptr;
+    int BoneCount = 0;
+    Bounds WorldBounds;
 };
 
 struct WorldSettings {
@@ -103,7 +114,6 @@ private:
     SlotPool<Line, LineHandle> _lines;
     SlotPool<ParticleEmitter, ParticleEmitterHandle> _particles;
     WorldSettings _settings;
-    std::uint32_t _revision = 1;
 };
 
 } // namespace Engine::Render

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* BuiltinNames[] = {"u_ViewProj", "u_InvViewProj", "u_CameraPos",     "u_SunDir",
                                         "u_SunColor", "u_AmbientSky",  "u_AmbientGround", "u_FogColor",
-                                        "u_FogRange", "u_Time"};
+                                        "u_FogRange", "u_Time",        "u_Bones"};
 static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinUniform::Count));
 
 std::string Assemble(bool gles, std::initializer_list<std::string_view> parts) {

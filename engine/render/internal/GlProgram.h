@@ -22,6 +22,7 @@ enum class BuiltinUniform {
     FogColor,
     FogRange,
     Time,
+    Bones, // skinned meshes: three rows per joint
     Count
 };
 

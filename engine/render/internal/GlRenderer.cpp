@@ -1,5 +1,7 @@
 #include "engine/render/internal/GlRenderer.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -14,6 +16,9 @@ namespace {
 constexpr GLuint InstanceLocation = 3; // four vec4 columns: 3 .. 6
 constexpr GLuint ColorLocation = 7;    // per vertex for dynamic draws, per instance for meshes
 constexpr GLuint DissolveLocation = 8;
+constexpr GLuint JointsLocation = 9; // skinned meshes: four joint indices and their weights
+constexpr GLuint WeightsLocation = 10;
+constexpr GLuint VertexColorLocation = 11;
 
 glm::vec4 DefaultValue(PropertyId id) {
     if (id == Prop::Color()) {
@@ -160,6 +165,25 @@ void Upload(GLenum target, GLuint buffer, const std::vector<T>& data, std::size_
     }
 }
 
+const char* FragmentOf(ShaderKind kind) {
+    switch (kind) {
+    case ShaderKind::Lit:
+        return "lit.frag";
+    case ShaderKind::Transparent:
+        return "transparent.frag";
+    case ShaderKind::Additive:
+        return "additive.frag";
+    case ShaderKind::Dissolve:
+        return "dissolve.frag";
+    case ShaderKind::ScrollingLine:
+        return "line.frag";
+    case ShaderKind::Unlit:
+    case ShaderKind::Sky:
+        break;
+    }
+    return "unlit.frag";
+}
+
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -186,20 +210,12 @@ bool GlRenderer::Init(std::string& error) {
         return false;
     }
 
-    struct Variant {
-        ShaderKind Kind;
-        const char* Fragment;
-    };
-    const Variant variants[] = {{ShaderKind::Lit, "lit.frag"},
-                                {ShaderKind::Unlit, "unlit.frag"},
-                                {ShaderKind::Transparent, "transparent.frag"},
-                                {ShaderKind::Additive, "additive.frag"},
-                                {ShaderKind::Dissolve, "dissolve.frag"},
-                                {ShaderKind::ScrollingLine, "line.frag"}};
-    for (const Variant& v : variants) {
-        const int k = static_cast<int>(v.Kind);
-        if (!_programs[k][0].Build(ToString(v.Kind), "mesh.vert", v.Fragment, true, _info.Gles, error) ||
-            !_programs[k][1].Build(ToString(v.Kind), "dynamic.vert", v.Fragment, true, _info.Gles, error)) {
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Transparent, ShaderKind::Additive,
+                            ShaderKind::Dissolve, ShaderKind::ScrollingLine}) {
+        const int k = static_cast<int>(kind);
+        const char* fragment = FragmentOf(kind);
+        if (!_programs[k][0].Build(ToString(kind), "mesh.vert", fragment, true, _info.Gles, error) ||
+            !_programs[k][1].Build(ToString(kind), "dynamic.vert", fragment, true, _info.Gles, error)) {
             return false;
         }
     }
@@ -297,25 +313,46 @@ const GlRenderer::GpuMesh* GlRenderer::SyncMesh(const RenderWorld& world, MeshHa
         glGenBuffers(1, &gpu.Indices);
     }
     const MeshData& data = entry->Data;
+    // position, normal, uv, colour; then joints and weights when the mesh is skinned
+    const std::size_t vertices = data.Positions.size();
+    const bool skinned = data.Joints.size() == vertices && data.Weights.size() == vertices && vertices > 0;
+    const std::size_t floats = skinned ? 20 : 12;
     std::vector<float> interleaved;
-    interleaved.reserve(data.Positions.size() * 8);
-    for (std::size_t v = 0; v < data.Positions.size(); ++v) {
+    interleaved.reserve(vertices * floats);
+    for (std::size_t v = 0; v < vertices; ++v) {
         const glm::vec3 n = v < data.Normals.size() ? data.Normals[v] : glm::vec3(0.0f, 1.0f, 0.0f);
         const glm::vec2 uv = v < data.Uvs.size() ? data.Uvs[v] : glm::vec2(0.0f);
+        const glm::vec4 c = v < data.Colors.size() ? data.Colors[v] : glm::vec4(1.0f);
         interleaved.insert(interleaved.end(), {data.Positions[v].x, data.Positions[v].y, data.Positions[v].z,
-                                               n.x, n.y, n.z, uv.x, uv.y});
+                                               n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        if (skinned) {
+            const glm::vec4 j = data.Joints[v];
+            const glm::vec4 w = data.Weights[v];
+            interleaved.insert(interleaved.end(), {j.x, j.y, j.z, j.w, w.x, w.y, w.z, w.w});
+        }
     }
     glBindVertexArray(gpu.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                  interleaved.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
+    const auto stride = static_cast<GLsizei>(floats * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    glEnableVertexAttribArray(VertexColorLocation);
+    glVertexAttribPointer(VertexColorLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(8 * sizeof(float)));
+    if (skinned) {
+        glEnableVertexAttribArray(JointsLocation);
+        glVertexAttribPointer(JointsLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(12 * sizeof(float)));
+        glEnableVertexAttribArray(WeightsLocation);
+        glVertexAttribPointer(WeightsLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(16 * sizeof(float)));
+    } else {
+        glDisableVertexAttribArray(JointsLocation);
+        glDisableVertexAttribArray(WeightsLocation);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)), data.Indices.data(),
@@ -365,8 +402,19 @@ GLuint GlRenderer::SyncTexture(const RenderWorld& world, TextureHandle handle) {
     return gpu.Id;
 }
 
-const GlProgram& GlRenderer::ProgramFor(ShaderKind shader, BatchKind kind) const {
-    return _programs[static_cast<int>(shader)][kind == BatchKind::Mesh ? 0 : 1];
+const GlProgram* GlRenderer::ProgramFor(ShaderKind shader, BatchKind kind) {
+    const int k = static_cast<int>(shader);
+    GlProgram& program = _programs[k][static_cast<int>(kind)];
+    if (kind == BatchKind::Skinned && !_skinnedTried[k]) {
+        // Built when first needed: a run without skinned meshes compiles none of them.
+        _skinnedTried[k] = true;
+        std::string error;
+        const char* fragment = shader == ShaderKind::Sky ? "unlit.frag" : FragmentOf(shader);
+        if (!program.Build(ToString(shader), "skinned.vert", fragment, true, _info.Gles, error)) {
+            Log::Error("skinned meshes of shader {} are not drawn: {}", ToString(shader), error);
+        }
+    }
+    return program.Id() != 0 ? &program : nullptr;
 }
 
 void GlRenderer::BindFrameUniforms(const GlProgram& p) const {
@@ -423,14 +471,25 @@ void GlRenderer::BindMaterial(const RenderWorld& world, const GlProgram& program
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::BatchOpaque(std::span<const DrawItem> items) {
+const DrawItem& GlRenderer::ItemAt(std::uint32_t index) const {
+    return index < _frameItems.size() ? _frameItems[index] : _frameSkinned[index - _frameItems.size()].Item;
+}
+
+const SkinnedDrawItem* GlRenderer::SkinAt(std::uint32_t index) const {
+    return index < _frameItems.size() ? nullptr : &_frameSkinned[index - _frameItems.size()];
+}
+
+void GlRenderer::BatchOpaque() {
     for (const SortEntry& e : _opaque) {
-        const DrawItem& item = items[e.Item];
+        const DrawItem& item = ItemAt(e.Item);
+        const SkinnedDrawItem* skin = SkinAt(e.Item);
         Batch* last = _opaqueBatches.empty() ? nullptr : &_opaqueBatches.back();
-        if (!_instancing || last == nullptr || last->Mesh != item.Mesh || last->Material != item.Material ||
-            last->Block != e.Block) {
-            _opaqueBatches.push_back(Batch{BatchKind::Mesh, item.Mesh, item.Material, e.Block,
-                                           static_cast<int>(_instances.size()), 0});
+        if (!_instancing || last == nullptr || e.Kind == BatchKind::Skinned || last->Kind != e.Kind ||
+            last->Mesh != item.Mesh || last->Material != item.Material || last->Block != e.Block) {
+            _opaqueBatches.push_back(Batch{e.Kind, item.Mesh, item.Material, e.Block,
+                                           static_cast<int>(_instances.size()), 0, false, glm::vec4(0.0f),
+                                           skin != nullptr ? skin->BoneRows : nullptr,
+                                           skin != nullptr ? skin->BoneCount : 0});
             last = &_opaqueBatches.back();
         }
         _instances.push_back(_itemInstances[e.Item]);
@@ -438,22 +497,32 @@ void GlRenderer::BatchOpaque(std::span<const DrawItem> items) {
     }
 }
 
-void GlRenderer::BatchTransparent(std::span<const DrawItem> items) {
+void GlRenderer::BatchTransparent() {
     // How many batches back a draw looks for one to join; keeps the frame linear in the draws.
     constexpr int LookBack = 64;
     _batchOf.clear();
     _batchOf.reserve(_transparent.capacity());
     for (const SortEntry& e : _transparent) {
         Batch wanted;
-        if (e.Kind == BatchKind::Mesh) {
-            const DrawItem& item = items[e.Item];
-            wanted = Batch{BatchKind::Mesh, item.Mesh, item.Material, e.Block, 0, 1, e.Additive, e.Rect};
+        if (e.Kind != BatchKind::Dynamic) {
+            const DrawItem& item = ItemAt(e.Item);
+            const SkinnedDrawItem* skin = SkinAt(e.Item);
+            wanted = Batch{e.Kind,
+                           item.Mesh,
+                           item.Material,
+                           e.Block,
+                           0,
+                           1,
+                           e.Additive,
+                           e.Rect,
+                           skin != nullptr ? skin->BoneRows : nullptr,
+                           skin != nullptr ? skin->BoneCount : 0};
         } else {
             const DynamicRange& r = _ranges[e.Item];
             wanted = Batch{BatchKind::Dynamic, {}, r.Material, r.Block, 0, r.VertexCount, e.Additive, e.Rect};
         }
         int joined = -1;
-        if (_instancing) {
+        if (_instancing && e.Kind != BatchKind::Skinned) {
             const int last = static_cast<int>(_transparentBatches.size()) - 1;
             for (int b = last; b >= 0 && b > last - LookBack; --b) {
                 const Batch& other = _transparentBatches[static_cast<std::size_t>(b)];
@@ -483,20 +552,20 @@ void GlRenderer::BatchTransparent(std::span<const DrawItem> items) {
     std::size_t instance = _instances.size();
     std::size_t vertex = 0;
     for (Batch& b : _transparentBatches) {
-        std::size_t& cursor = b.Kind == BatchKind::Mesh ? instance : vertex;
+        std::size_t& cursor = b.Kind != BatchKind::Dynamic ? instance : vertex;
         b.First = static_cast<int>(cursor);
         cursor += static_cast<std::size_t>(b.Count);
         b.Count = 0; // counts again as the members are placed
     }
     // Capacity follows the source buffers so a new peak doesn't mean a string of exact-size growths.
-    _instances.reserve(items.size());
+    _instances.reserve(_frameItems.size() + _frameSkinned.size());
     _dynamicByBatch.reserve(_dynamic.capacity());
     _instances.resize(instance);
     _dynamicByBatch.resize(vertex);
     for (std::size_t i = 0; i < _transparent.size(); ++i) {
         const SortEntry& e = _transparent[i];
         Batch& b = _transparentBatches[_batchOf[i]];
-        if (e.Kind == BatchKind::Mesh) {
+        if (e.Kind != BatchKind::Dynamic) {
             _instances[static_cast<std::size_t>(b.First + b.Count)] = _itemInstances[e.Item];
             ++b.Count;
         } else {
@@ -619,18 +688,23 @@ void GlRenderer::DrawBatches(const RenderWorld& world, std::span<const Batch> ba
     for (const Batch& b : batches) {
         const Material* material = world.GetMaterial(b.Material);
         if (material == nullptr) {
-            stats.SkippedItems += b.Kind == BatchKind::Mesh ? b.Count : 0;
+            stats.SkippedItems += b.Kind != BatchKind::Dynamic ? b.Count : 0;
             continue;
         }
         const GpuMesh* mesh = nullptr;
-        if (b.Kind == BatchKind::Mesh) {
+        if (b.Kind != BatchKind::Dynamic) {
             mesh = SyncMesh(world, b.Mesh);
             if (mesh == nullptr) {
                 stats.SkippedItems += b.Count;
                 continue;
             }
         }
-        const GlProgram& program = ProgramFor(material->Shader, b.Kind);
+        const GlProgram* found = ProgramFor(material->Shader, b.Kind);
+        if (found == nullptr) {
+            stats.SkippedItems += b.Count;
+            continue;
+        }
+        const GlProgram& program = *found;
         if (&program != bound) {
             glUseProgram(program.Id());
             BindFrameUniforms(program);
@@ -645,7 +719,11 @@ void GlRenderer::DrawBatches(const RenderWorld& world, std::span<const Batch> ba
             boundKind = b.Kind;
             ++stats.MaterialBinds;
         }
-        if (b.Kind == BatchKind::Mesh) {
+        if (b.Kind == BatchKind::Skinned) {
+            glUniform4fv(program.Builtin(BuiltinUniform::Bones), b.BoneCount * 3,
+                         glm::value_ptr(*b.BoneRows));
+        }
+        if (b.Kind != BatchKind::Dynamic) {
             glBindVertexArray(mesh->Vao);
             glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
             const std::size_t first = static_cast<std::size_t>(b.First) * sizeof(Instance);
@@ -690,7 +768,7 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraView&, FrameStats
 }
 
 FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std::span<const DrawItem> items,
-                              float time) {
+                              float time, std::span<const SkinnedDrawItem> skinned) {
     FrameStats stats;
     SweepCaches(world);
     _settings = &world.Settings();
@@ -717,9 +795,13 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
 
     const Frustum frustum(_viewProj);
     const glm::vec3 forward = Forward(camera);
-    _itemInstances.resize(items.size());
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
-        const DrawItem& item = items[i];
+    _frameItems = items;
+    _frameSkinned = skinned;
+    const auto total = static_cast<std::uint32_t>(items.size() + skinned.size());
+    _itemInstances.resize(total);
+    for (std::uint32_t i = 0; i < total; ++i) {
+        const DrawItem& item = ItemAt(i);
+        const SkinnedDrawItem* skin = SkinAt(i);
         if ((camera.CullingMask & (1u << (item.Layer & 31))) == 0) {
             ++stats.CulledItems;
             continue;
@@ -730,7 +812,14 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
             ++stats.SkippedItems;
             continue;
         }
-        const Bounds bounds = TransformBounds(mesh->Data.LocalBounds, item.World);
+        const bool isSkinned = skin != nullptr && skin->BoneRows != nullptr && skin->BoneCount > 0;
+        if (skin != nullptr && !isSkinned) {
+            ++stats.SkippedItems;
+            continue;
+        }
+        const Bounds bounds =
+            isSkinned ? skin->WorldBounds : TransformBounds(mesh->Data.LocalBounds, item.World);
+        const BatchKind kind = isSkinned ? BatchKind::Skinned : BatchKind::Mesh;
         if (!frustum.Intersects(bounds)) {
             ++stats.CulledItems;
             continue;
@@ -742,16 +831,16 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
         _itemInstances[i] = Instance{item.World, color, dissolve};
         const PropertyBlockHandle drawBlock = DrawnBlock(item.Block, block, true);
         if (material->Blend == BlendMode::Opaque) {
-            _opaque.push_back(SortEntry{depth, i, BatchKind::Mesh, drawBlock});
+            _opaque.push_back(SortEntry{depth, i, kind, drawBlock});
         } else {
-            _transparent.push_back(SortEntry{depth, i, BatchKind::Mesh, drawBlock,
+            _transparent.push_back(SortEntry{depth, i, kind, drawBlock,
                                              material->Blend == BlendMode::Additive,
                                              ScreenRectOf(bounds, _viewProj)});
         }
     }
     std::sort(_opaque.begin(), _opaque.end(), [&](const SortEntry& a, const SortEntry& b) {
-        const std::uint64_t ka = GroupKey(items[a.Item], a.Block);
-        const std::uint64_t kb = GroupKey(items[b.Item], b.Block);
+        const std::uint64_t ka = GroupKey(ItemAt(a.Item), a.Block);
+        const std::uint64_t kb = GroupKey(ItemAt(b.Item), b.Block);
         return ka != kb ? ka < kb : a.Depth < b.Depth;
     });
 
@@ -773,12 +862,13 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
         if (a.Kind != b.Kind) {
             return a.Kind < b.Kind;
         }
-        return a.Kind == BatchKind::Mesh ? GroupKey(items[a.Item], a.Block) < GroupKey(items[b.Item], b.Block)
-                                         : a.Item < b.Item;
+        return a.Kind == BatchKind::Mesh
+                   ? GroupKey(ItemAt(a.Item), a.Block) < GroupKey(ItemAt(b.Item), b.Block)
+                   : a.Item < b.Item;
     });
 
-    BatchOpaque(items);
-    BatchTransparent(items);
+    BatchOpaque();
+    BatchTransparent();
     Upload(GL_ARRAY_BUFFER, _instanceBuffer, _instances, _instanceCapacity);
     Upload(GL_ARRAY_BUFFER, _dynamicBuffer, _dynamicByBatch, _dynamicCapacity);
 
@@ -801,6 +891,8 @@ FrameStats GlRenderer::Render(RenderWorld& world, const CameraView& camera, std:
     glDisable(GL_BLEND);
     glUseProgram(0);
     _settings = nullptr;
+    _frameItems = {};
+    _frameSkinned = {};
     return stats;
 }
 

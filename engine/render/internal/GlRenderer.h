@@ -11,6 +11,8 @@
 // picture is the one that single draws in strict back-to-front order give. Every buffer is reused,
 // so a steady frame allocates nothing.
 //
+// A skinned mesh is one draw of its own, its joints' matrices in uniforms.
+//
 // A block's colour and dissolve amount go with each mesh instance, and the colour of lines and
 // particles into their vertices, so a block holding only those splits no draw.
 #include "engine/render/CameraView.h"
@@ -35,9 +37,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Draws one frame into the current framebuffer, sized by the camera's viewport.
-    // `time` drives scrolling; `items` is only read during the call.
+    // `time` drives scrolling; `items` and `skinned` are only read during the call.
     FrameStats Render(RenderWorld& world, const CameraView& camera, std::span<const DrawItem> items,
-                      float time);
+                      float time, std::span<const SkinnedDrawItem> skinned = {});
 
     const GlInfo& Info() const { return _info; }
 
@@ -60,12 +62,13 @@ private:
         std::uint32_t Revision = 0;
         GLuint Id = 0;
     };
-    enum class BatchKind : std::uint8_t { Mesh, Dynamic };
+    // Skinned: a mesh drawn alone with its joints' matrices.
+    enum class BatchKind : std::uint8_t { Mesh, Dynamic, Skinned };
     // Normalised device x/y of what a draw may cover: min x, min y, max x, max y.
     using ScreenRect = glm::vec4;
     struct SortEntry {
         float Depth;
-        std::uint32_t Item; // index into the draw items, or into the dynamic ranges
+        std::uint32_t Item; // index into the draw items then the skinned ones, or into the dynamic ranges
         BatchKind Kind;
         PropertyBlockHandle Block; // what the draw binds: none when its values all go per instance
         bool Additive = false;     // transparent entries: blends order-free with other additive ones
@@ -87,7 +90,9 @@ private:
         int First = 0; // first instance or vertex
         int Count = 0;
         bool Additive = false;
-        ScreenRect Rect{0.0f}; // union of its members' rectangles
+        ScreenRect Rect{0.0f};               // union of its members' rectangles
+        const glm::vec4* BoneRows = nullptr; // skinned batches
+        int BoneCount = 0;
     };
     // What a mesh draw reads per instance (mesh.vert, locations 3 .. 8).
     struct Instance {
@@ -107,19 +112,24 @@ private:
     GLuint SyncTexture(const RenderWorld& world, TextureHandle texture);
     void BuildLines(RenderWorld& world, const CameraView& camera, FrameStats& stats);
     void BuildParticles(RenderWorld& world, const CameraView& camera, FrameStats& stats);
-    void BatchOpaque(std::span<const DrawItem> items);
-    void BatchTransparent(std::span<const DrawItem> items);
+    void BatchOpaque();
+    void BatchTransparent();
+    // The frame's draw item of an index over both lists; its skinned draw, or null.
+    const DrawItem& ItemAt(std::uint32_t index) const;
+    const SkinnedDrawItem* SkinAt(std::uint32_t index) const;
     void DrawBatches(const RenderWorld& world, std::span<const Batch> batches, bool transparentPass,
                      FrameStats& stats);
     void DrawSky(const RenderWorld& world, const CameraView& camera, FrameStats& stats);
-    const GlProgram& ProgramFor(ShaderKind shader, BatchKind kind) const;
+    // Null when the program doesn't build (skinned ones build on first use).
+    const GlProgram* ProgramFor(ShaderKind shader, BatchKind kind);
     void BindFrameUniforms(const GlProgram& program) const;
     void BindMaterial(const RenderWorld& world, const GlProgram& program, const Material& material,
                       const PropertyBlock* block);
 
     GlInfo _info;
-    // [shader kind][0 mesh, 1 dynamic]
-    GlProgram _programs[7][2];
+    // [shader kind][0 mesh, 1 dynamic, 2 skinned]
+    GlProgram _programs[7][3];
+    bool _skinnedTried[7] = {};
     GlProgram _skyProgram;
     GLuint _whiteTexture = 0;
     GLuint _instanceBuffer = 0;
@@ -135,6 +145,8 @@ private:
     std::vector<SortEntry> _transparent;
     std::vector<Batch> _opaqueBatches;
     std::vector<Batch> _transparentBatches;
+    std::span<const DrawItem> _frameItems;
+    std::span<const SkinnedDrawItem> _frameSkinned;
     std::vector<Instance> _itemInstances;       // per draw item, filled as the items are gathered
     std::vector<Instance> _instances;           // in draw order
     std::vector<DynamicVertex> _dynamic;        // as the lines and particles were built

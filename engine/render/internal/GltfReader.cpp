@@ -1,6 +1,16 @@
 // The one file that sees tinygltf: it parses the container and JSON, and everything it hands back
-// is checked here before use, since its accessors are taken as the file states them.
+// is checked here before use, since its accessors are taken as the file states them. Its code is
+// built here (header-only use of the Debian package) without picture support: a model is read
+// from its bytes alone.
 #include "engine/render/ModelAsset.h"
+
+// clang-format off
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#include <tiny_gltf.h>
+// clang-format on
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +18,6 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
-#include <tiny_gltf.h>
 #include <unordered_set>
 
 namespace Engine::Render {
