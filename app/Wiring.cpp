@@ -35,6 +35,7 @@
 #include "game/data/Registration.h"
 #include "game/enemies/Registration.h"
 #include "game/fx/Registration.h"
+#include "game/hands/Registration.h"
 #include "game/levels/Registration.h"
 #include "game/player/Registration.h"
 #include "game/player/camera/Registration.h"
@@ -70,6 +71,7 @@ void RegisterTypes() {
     Levels::RegisterTypes();
     Player::RegisterTypes();
     Player::RegisterCameraTypes();
+    Hands::RegisterTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();

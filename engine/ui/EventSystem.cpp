@@ -110,6 +110,15 @@ bool EventSystem::IsPointerOverUi(int pointerId) const {
     return p != nullptr && p->Held && p->OverUi;
 }
 
+bool EventSystem::TryGetPointerPosition(int pointerId, glm::vec2& position) const {
+    const PressRecord* p = Slot(pointerId);
+    if (p == nullptr || !p->Held) {
+        return false;
+    }
+    position = p->Position;
+    return true;
+}
+
 void EventSystem::Press(int pointerId, glm::vec2 position) {
     PressRecord* p = Slot(pointerId);
     if (p == nullptr || InputBlocked()) {
@@ -122,6 +131,7 @@ void EventSystem::Press(int pointerId, glm::vec2 position) {
     *p = {};
     p->Held = true;
     p->PressPosition = position;
+    p->Position = position;
     p->OverUi = hit != nullptr;
     if (hit == nullptr) {
         return;
@@ -135,8 +145,10 @@ void EventSystem::Press(int pointerId, glm::vec2 position) {
 }
 
 void EventSystem::Move(int pointerId, glm::vec2 position) {
-    (void)pointerId;
-    (void)position; // no drag handlers yet: moves matter only at release
+    // No drag handlers yet: a move only updates where the pointer is, for those who ask.
+    if (PressRecord* p = Slot(pointerId); p != nullptr && p->Held) {
+        p->Position = position;
+    }
 }
 
 void EventSystem::Release(int pointerId, glm::vec2 position) {

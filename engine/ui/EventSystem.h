@@ -38,6 +38,8 @@ public:
     Graphic* RaycastTop(glm::vec2 screen) const;
     // Whether the pointer went down on an interface element and is still held.
     bool IsPointerOverUi(int pointerId) const;
+    // Where a held pointer is now (its last press or move); false when it is not held.
+    bool TryGetPointerPosition(int pointerId, glm::vec2& position) const;
 
     // Input blocks: counted, so two holders don't release each other's.
     static void AddInputBlock();
@@ -49,6 +51,7 @@ private:
     struct PressRecord {
         bool Held = false;
         glm::vec2 PressPosition{0.0f};
+        glm::vec2 Position{0.0f};
         Weak<Component> Down;  // the down handler's component
         Weak<Component> Click; // the click handler the press would click
         bool OverUi = false;
