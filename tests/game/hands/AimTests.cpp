@@ -135,7 +135,7 @@ TEST_F(AimTest, HeldDragAimsFromWhereTheFingerWentDown) {
     controller->ToggleControl(true);
     system->Press(0, {270, 900});
     system->Move(0, {297, 900}); // 0.05 panel widths right: 0.45 with the sensitivity of 9
-    Steps(2); // the panel reads the finger in the frame, after that frame's fixed step
+    Steps(2);                    // the panel reads the finger in the frame, after that frame's fixed step
     EXPECT_EQ(hand->Starts, 1);
     EXPECT_EQ(hand->Takes, 2);
     EXPECT_FLOAT_EQ(hand->LastDelta, 0.02f);
@@ -219,8 +219,7 @@ TEST_F(AimTest, AuthoredDivisorsAreRefusedAtLoad) {
          "the panel's width must be above 0"},
         {canvas + R"({"type": "HandInput", "_rectTransform": "Canvas/Bad", "_maxClickDuration": -1}]}]})",
          "_maxClickDuration must be 0 or more"},
-        {R"({"name": "Bad", "components": [{"type": "AimHandController"}]})",
-         "_hand is not set"},
+        {R"({"name": "Bad", "components": [{"type": "AimHandController"}]})", "_hand is not set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);
