@@ -61,7 +61,13 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
-        _world = _parent != nullptr ? _parent->LocalToWorldMatrix() * local : local;
+        if (_parent != nullptr) {
+            _world = _parent->LocalToWorldMatrix() * local;
+            _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        } else {
+            _world = local;
+            _worldRotation = _localRotation;
+        }
         _dirty = false;
     }
     return _world;
@@ -76,7 +82,8 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    LocalToWorldMatrix(); // brings the cached world rotation up to date with it
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {

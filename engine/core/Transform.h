@@ -83,7 +83,9 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // Both kept with one dirty flag: moving a transform marks its subtree.
     mutable glm::mat4 _world{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _dirty = true;
 };
 
