@@ -77,14 +77,15 @@ void Hand(Geometry& g, Geometry& glow, const Rig& rig, const HandsStyle& style, 
     const JointFrame palm = Frame(rig, hand);
     const float armLength = glm::length(palm.Origin - arm.Origin);
 
-    // Sleeve from behind the camera to the wrist, a cuff, then the bare wrist.
-    const std::vector<glm::vec2> sleeve{{0.0f, -0.12f},
-                                        {0.058f, -0.12f},
-                                        {0.056f, armLength - 0.09f},
-                                        {0.06f, armLength - 0.07f},
-                                        {0.06f, armLength - 0.045f},
-                                        {0.036f, armLength - 0.03f},
-                                        {0.034f, armLength + 0.01f},
+    // Sleeve from the forearm's start (just in front of the camera) to the wrist, a cuff, then the
+    // bare wrist.
+    const std::vector<glm::vec2> sleeve{{0.0f, -0.03f},
+                                        {0.046f, -0.03f},
+                                        {0.05f, armLength - 0.09f},
+                                        {0.056f, armLength - 0.07f},
+                                        {0.056f, armLength - 0.045f},
+                                        {0.038f, armLength - 0.03f},
+                                        {0.036f, armLength + 0.01f},
                                         {0.0f, armLength + 0.015f}};
     const std::vector<glm::vec4> bands{style.Sleeve, style.Sleeve, style.Cuff,
                                        style.Cuff,   style.Skin,   style.Skin};
@@ -97,11 +98,11 @@ void Hand(Geometry& g, Geometry& glow, const Rig& rig, const HandsStyle& style, 
     g.SetColor(style.Skin);
     g.SetSkin(Across(rig, forearm, hand, 0.02f));
     g.SetTransform(palm.Rest * Place({0, 0, 0.045f}));
-    Shapes::Box(g, {0.082f, 0.03f, 0.095f}, 0.008f);
-    Finger(g, rig, hand, side + "Thumb", 0.022f, style, glow);
-    Finger(g, rig, hand, side + "Index", 0.019f, style, glow);
-    Finger(g, rig, hand, side + "Middle", 0.02f, style, glow);
-    Finger(g, rig, hand, side + "Ring", 0.018f, style, glow);
+    Shapes::Box(g, {0.09f, 0.034f, 0.1f}, 0.009f);
+    Finger(g, rig, hand, side + "Thumb", 0.025f, style, glow);
+    Finger(g, rig, hand, side + "Index", 0.022f, style, glow);
+    Finger(g, rig, hand, side + "Middle", 0.023f, style, glow);
+    Finger(g, rig, hand, side + "Ring", 0.021f, style, glow);
 
     if (style.Glow.a == 0.0f) {
         return;
@@ -109,10 +110,10 @@ void Hand(Geometry& g, Geometry& glow, const Rig& rig, const HandsStyle& style, 
     // Glowing bands round the cuff, and the power's mark on the back of the hand.
     glow.SetSkin(SkinRule::Rigid(rig.Joint(forearm)));
     glow.SetTransform(arm.Rest * AlongZ);
-    const std::vector<glm::vec2> ring{{0.061f, armLength - 0.066f},  {0.062f, armLength - 0.06f},
-                                      {0.062f, armLength - 0.055f},  {0.061f, armLength - 0.049f},
-                                      {0.0595f, armLength - 0.049f}, {0.0595f, armLength - 0.066f},
-                                      {0.061f, armLength - 0.066f}};
+    const std::vector<glm::vec2> ring{{0.057f, armLength - 0.066f},  {0.058f, armLength - 0.06f},
+                                      {0.058f, armLength - 0.055f},  {0.057f, armLength - 0.049f},
+                                      {0.0555f, armLength - 0.049f}, {0.0555f, armLength - 0.066f},
+                                      {0.057f, armLength - 0.066f}};
     Shapes::Lathe(glow, ring, 8);
     glow.SetSkin(SkinRule::Rigid(rig.Joint(hand)));
     switch (style.Kind) {
