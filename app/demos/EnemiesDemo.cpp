@@ -20,7 +20,7 @@ namespace {
 
 // A pulled soul rises towards the camera for this long, then goes back to its pool.
 constexpr float SoulShowTime = 2.5f;
-constexpr glm::vec3 SoulDrift{0.0f, 0.7f, 0.9f};
+constexpr glm::vec3 SoulDrift{0.15f, 0.6f, 0.3f};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the shipped enemy and soul templates (assets/templates/enemies/) from the humanoid
-character template, so that every enemy shares one skeleton, one ragdoll and one layout of body
-parts and visuals. Run from the repository root after changing the humanoid or a kind below:
+character template (its rig and ragdoll) and the skinned bodies of the model set (assets/models/),
+so that every enemy shares one skeleton, one ragdoll and one layout of body parts and visuals. Run from the repository root after changing the humanoid or a kind below:
 
     python3 tools/enemies/make_enemy_templates.py
 
@@ -37,7 +37,8 @@ KINDS = [
     {"name": "EnemyShield", "power": "powers/Fire.json", "tint": "materials/enemies/body_steel.json",
      "soul": "SoulFire", "health": 100, "speed": 2.0, "shield": True},
     {"name": "EnemyHeavy", "power": "powers/Dark.json", "tint": "materials/enemies/body_heavy.json",
-     "soul": "SoulDark", "health": 300, "speed": 1.3, "scale": 1.35},
+     "soul": "SoulDark", "health": 300, "speed": 1.3, "scale": 1.25,
+     "model": "models/HumanoidHeavy.glb"},
 ]
 
 SOULS = {
@@ -85,14 +86,18 @@ def set_layer(obj):
         set_layer(child)
 
 
-def tinted_model(humanoid, material):
-    """The humanoid's animated model with every body mesh in `material`; the empty armour slots
-    of the character (helmet, plates) stay empty: armour rides on the ragdoll instead."""
+def skinned_model(humanoid, model_file, material):
+    """The humanoid's animated rig (bones only) drawn by one skinned body mesh of `model_file` in
+    `material`, so that a dead look or a dissolve reaches the whole body."""
     model = copy.deepcopy(humanoid["root"]["children"][0])
-    for _, o in walk(model):
-        for c in o.get("components", []):
-            if c["type"] == "MeshRenderer" and c.get("_mesh") not in (None, "none"):
-                c["_material"] = material
+
+    def bones_only(o):
+        o["children"] = [bones_only(c) for c in o.get("children", []) if not c.get("components")]
+        return o
+
+    bones_only(model)
+    model["components"].append({"type": "SkinnedMeshRenderer", "_model": model_file, "_mesh": "Body",
+                                "_material": material})
     return model
 
 
@@ -209,7 +214,7 @@ def element_fx():
             {"type": "WaterEnemyFX", "_waterPoolFX": "templates/fx/WaterPuddle.json", "_delay": 0.3,
              "_groundLayers": GROUND_MASK, "_maxDistance": 1, "_raycastOffset": [0, 0.05, 0]}]},
         {"name": "Dissolve", "components": [
-            {"type": "DissolveEnemyFX", "_renderer": f"{CHEST}/Mesh",
+            {"type": "DissolveEnemyFX", "_renderer": "Model",
              "_dissolveMaterial": "materials/enemies/dissolve.json", "_shaderValueName": "_DissolveAmount",
              "_duration": 1.5}]},
     ]}
@@ -218,7 +223,7 @@ def element_fx():
 def enemy(humanoid, kind):
     ragdoll = copy.deepcopy(humanoid["root"]["components"][0])
     bones = ragdoll["_bones"]
-    model = tinted_model(humanoid, kind["tint"])
+    model = skinned_model(humanoid, kind.get("model", "models/Humanoid.glb"), kind["tint"])
     model["components"].append({"type": "EnemyModel"})
     parts = ragdoll_parts(bones, kind)
     root = {
@@ -231,7 +236,7 @@ def enemy(humanoid, kind):
             {"type": "Enemy", "_maxHealth": kind["health"], "_power": kind["power"], "_movement": ".", "_body": ".",
              "_soulPrefab": f"{OUT}/souls/{kind['soul']}.json", "_hitSound": "audio/events/Hit.json",
              "_hitVoiceSound": "audio/events/HitVoice.json", "_hitSoundsInterval": 0.6},
-            {"type": "EnemyBody", "_model": "Model", "_animator": "Model", "_renderer": f"{CHEST}/Mesh",
+            {"type": "EnemyBody", "_model": "Model", "_animator": "Model", "_renderer": "Model",
              "_deadMaterial": "materials/enemies/dead.json", "_animatedHipsRoot": "Model/Hips", "_ragdoll": ".",
              "_middleSpine": SPINE, "_bodyParts": [f"Ragdoll/{p['name']}" for p in parts],
              "_dissolveFX": "FX/Dissolve",
@@ -248,15 +253,19 @@ def enemy(humanoid, kind):
 
 
 def soul(humanoid, name, material):
-    model = tinted_model(humanoid, material)
+    model = skinned_model(humanoid, "models/Soul.glb", material)
     hips_paths = [("Model/" + p) if p else "Model" for p, _ in walk(model)]
     hips = [p for p in hips_paths if p == "Model/Hips" or p.startswith("Model/Hips/")]
+    # A faint shell round the body: the soul's glow, and the bounds the absorber reads its height
+    # from. It sits beside the skeleton, which must match the enemy's node for node.
+    aura = {"name": "Aura", "position": [0, 0.9, 0], "scale": [0.62, 1.8, 0.62], "components": [
+        {"type": "MeshRenderer", "_mesh": "capsule", "_material": material.replace("soul_", "aura_")}]}
     root = {
         "name": name,
         "components": [
             {"type": "EnemySoul", "_powerDuration": 10, "_posLerpDuration": 0.25, "_animator": "Model",
-             "_renderer": f"{CHEST}/Mesh", "_hipsRoot": "Model/Hips", "_hips": hips}],
-        "children": [model],
+             "_renderer": "Aura", "_hipsRoot": "Model/Hips", "_hips": hips}],
+        "children": [model, aura],
     }
     return {"root": root}
 

@@ -145,7 +145,7 @@ class BrokenEnemyTemplateTest : public EnemyTemplateTest {
 protected:
     void SetUp() override {
         EnemyTemplateTest::SetUp();
-        for (const char* folder : {"animation", "materials", "audio", "powers", "templates"}) {
+        for (const char* folder : {"animation", "materials", "audio", "powers", "templates", "models"}) {
             std::filesystem::copy(std::filesystem::path(SH_GAME_ASSETS) / folder, _root.Path() / folder,
                                   std::filesystem::copy_options::recursive);
         }
