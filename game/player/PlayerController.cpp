@@ -43,10 +43,12 @@ void PlayerController::Awake() {
 
 void PlayerController::OnEnable() {
     UpdateSys::UpdateSystemExt::StartFixedUpdate(this);
+    UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
 
 void PlayerController::OnDisable() {
     UpdateSys::UpdateSystemExt::StopFixedUpdate(this);
+    UpdateSys::UpdateSystemExt::StopUpdate(this);
 }
 
 void PlayerController::SetSpline(Engine::Spline::SplinePath* path) {
@@ -93,6 +95,10 @@ glm::vec3 PlayerController::Position() const {
 
 void PlayerController::OnSystemFixedUpdate(float) {
     PlaceEyes();
+}
+
+void PlayerController::OnSystemUpdate(float) {
+    PlaceEyes(); // the update pass runs after the follower's own Update
 }
 
 void PlayerController::OnControlPointReached(Engine::GameObject* splinePoint) {

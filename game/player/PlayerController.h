@@ -6,9 +6,10 @@
 // path's last point it is published at once. Movement goes on only when ContinueMovement() is
 // called.
 //
-// The eyes (the view object) sit on the follower every physics step, facing the follower's heading
-// with its vertical part removed, so the view never pitches with the path. When the follower faces
-// straight up or down the eyes keep their last heading.
+// The eyes (the view object) sit on the follower every physics step, and again every frame once the
+// follower has moved (so a view shown at the frame rate doesn't judder between physics steps),
+// facing the follower's heading with its vertical part removed: the view never pitches with the
+// path. When the follower faces straight up or down the eyes keep their last heading.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Result.h"
@@ -25,7 +26,9 @@
 
 namespace Player {
 
-class PlayerController : public Engine::Component, public UpdateSys::IFixedUpdatable {
+class PlayerController : public Engine::Component,
+                         public UpdateSys::IFixedUpdatable,
+                         public UpdateSys::IUpdatable {
 public:
     template <class B>
     static void Describe(B& b) {
@@ -53,6 +56,7 @@ public:
     float MovementSpeed() const { return _movementSpeed; }
 
     void OnSystemFixedUpdate(float deltaTime) override;
+    void OnSystemUpdate(float deltaTime) override;
 
     // Angle in degrees between two rotations; 0 when they are all but equal.
     static float Angle(const glm::quat& a, const glm::quat& b);

@@ -182,9 +182,10 @@ TEST_F(PlayerControllerTest, EyesFollowWithALevelHeading) {
     EXPECT_GT(follower->GetTransform().Forward().y, 0.3f);
     EXPECT_NEAR(eyes.Forward().y, 0.f, 1e-5f);
     EXPECT_NEAR(glm::distance(eyes.Forward(), glm::vec3(-1.f, 0.f, 0.f)), 0.f, 1e-3f);
-    player->PauseMovement();
-    TestHarness::Step(2); // the eyes move in the physics step, the follower after it
-    EXPECT_LT(glm::distance(eyes.Position(), follower->Position()), 1e-5f);
+    for (int frame = 0; frame < 6; ++frame) { // frames with and without a physics step
+        TestHarness::Step();
+        EXPECT_LT(glm::distance(eyes.Position(), follower->Position()), 1e-5f) << "the view lags the player";
+    }
     EXPECT_GT(eyes.Position().y, 1.f);
 
     // Facing straight up there is no heading: the eyes keep the last one instead of turning to NaN.
