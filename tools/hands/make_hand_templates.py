@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the player's hand templates and their materials: one low-poly hand per power, glowing in
+its element's colour, with its ray (or flame) effect and looping attack sound, plus the default
+hand, the laser's projectile and its hit spark. Run from the repository root; the files it writes
+are committed."""
+import json
+import os
+
+ELEMENTS = {
+    # name: (skin tint, glow colour)
+    "electricity": ([0.55, 0.75, 0.85, 1], [0.65, 0.95, 1.0, 1]),
+    "fire": ([0.85, 0.45, 0.2, 1], [1.0, 0.45, 0.05, 1]),
+    "water": ([0.35, 0.6, 0.9, 1], [0.25, 0.65, 1.0, 1]),
+    "dark": ([0.4, 0.25, 0.55, 1], [0.7, 0.3, 1.0, 1]),
+    "laser": ([0.8, 0.3, 0.3, 1], [1.0, 0.1, 0.1, 1]),
+    "default": ([0.9, 0.72, 0.6, 1], [1.0, 0.9, 0.75, 1]),
+}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def box(name, pos, size, material, rot=None):
+    obj = {"name": name, "position": pos,
+           "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material}]}
+    if rot:
+        obj["rotation"] = rot
+    obj["scale"] = size
+    return obj
+
+
+def model(element):
+    """A palm, four fingers bent a little towards the aim, a thumb and a glowing mark, about 20 cm
+    long, pointing along -Z: big and plain enough to read in the corner of a phone screen."""
+    skin = f"materials/hands/skin_{element}.json"
+    glow = f"materials/hands/glow_{element}.json"
+    parts = [box("Palm", [0, 0, 0], [0.09, 0.03, 0.1], skin)]
+    for i, x in enumerate([-0.033, -0.011, 0.011, 0.033]):
+        length = [0.06, 0.075, 0.072, 0.055][i]
+        parts.append(box(f"Finger{i}", [x, -0.004, -0.05 - length / 2], [0.018, 0.02, length], skin, [8, 0, 0]))
+    parts.append(box("Thumb", [0.056, -0.004, -0.015], [0.02, 0.02, 0.055], skin, [0, 28, 0]))
+    parts.append(box("Mark", [0, 0.017, 0.005], [0.05, 0.006, 0.05], glow))
+    parts.append(box("Fingertips", [0, -0.004, -0.125], [0.075, 0.008, 0.012], glow))
+    return {"name": "Model", "children": parts}
+
+
+def sound(clip):
+    return {"name": "Sound", "components": [
+        {"type": "AudioSource", "_clip": clip, "_loop": True, "_playOnAwake": False, "_volume": 0.85,
+         "_outputAudioMixerGroup": "Effects"},
+        {"type": "LoopSoundPlayer", "_source": "Sound", "_pauseFadeoutDuration": 0.35}]}
+
+
+def ray(element):
+    return {"name": "Ray", "active": False, "components": [
+        {"type": "LineRenderer", "_material": f"materials/hands/ray_{element}.json", "_useWorldSpace": True,
+         "_positions": [[0, 0, 0], [0, 0, -1]], "_startWidth": 0.09, "_endWidth": 0.05},
+        {"type": "PowerRayFX", "_start": "Ray/Start", "_end": "Ray/End", "_line": "Ray",
+         "_updateScaleOffset": True, "_textureScrollSpeed": 3.0, "_textureLengthScale": 1.5}],
+        "children": [{"name": "Start"}, {"name": "End", "children": [
+            {"name": "Glow", "components": [
+                {"type": "ParticleSystem", "_material": f"materials/hands/spark_{element}.json",
+                 "_startLifetime": 0.25, "_startSpeed": 1.5, "_startSize": 0.25, "_endSizeFactor": 0.2,
+                 "_rateOverTime": 40, "_shape": "Sphere", "_radius": 0.1, "_simulationSpace": "World",
+                 "_maxParticles": 24}]}]}]}
+
+
+def flame():
+    # The fire hand's effect: a cone of flame particles, and the box it burns in.
+    return [
+        {"name": "Ray", "active": False, "components": [
+            {"type": "PowerRayFX", "_start": "Ray/Start", "_end": "Ray/End"}],
+         "children": [{"name": "Start"}, {"name": "End"}, {"name": "Flames", "position": [0, 0, -0.15],
+                       "components": [{"type": "ParticleSystem", "_material": "materials/hands/spark_fire.json",
+                                       "_startLifetime": 0.45, "_startSpeed": 11, "_startSize": 0.35,
+                                       "_endSizeFactor": 2.2, "_rateOverTime": 90, "_shape": "Cone",
+                                       "_coneAngle": 12, "_radius": 0.03, "_simulationSpace": "World",
+                                       "_maxParticles": 64}]}]},
+        {"name": "Flame", "position": [0, 0, -3.4], "components": [
+            {"type": "BoxHitDetector", "_halfExtends": [0.7, 0.7, 3.3]}]}]
+
+
+def power_hand(kind, element, config, clip, extra=None):
+    fields = {"type": kind, "_config": config, "_rayOirign": "Origin", "_rayFX": "Ray", "_soundPlayer": "Sound"}
+    fields.update(extra or {})
+    children = [model(element), {"name": "Origin", "position": [0, 0, -0.13]}, sound(clip)]
+    children += flame() if kind == "FirePowerHand" else [ray(element)]
+    return {"root": {"name": "Hand", "components": [fields], "children": children}}
+
+
+def main():
+    for element, (skin, glow) in ELEMENTS.items():
+        write(f"assets/materials/hands/skin_{element}.json",
+              {"type": "Material", "_shader": "Lit", "_color": skin})
+        write(f"assets/materials/hands/glow_{element}.json",
+              {"type": "Material", "_shader": "Unlit", "_color": glow})
+        write(f"assets/materials/hands/ray_{element}.json",
+              {"type": "Material", "_shader": "ScrollingLine", "_blend": "Additive", "_color": glow,
+               "_textures": [{"name": "_MainTex", "value": "builtin:stripes"}]})
+        write(f"assets/materials/hands/spark_{element}.json",
+              {"type": "Material", "_shader": "Additive", "_color": glow,
+               "_textures": [{"name": "_MainTex", "value": "builtin:softdot"}]})
+
+    write("assets/templates/hands/HandRayElectricity.json",
+          power_hand("PowerHand", "electricity", "powers/RayElectricity.json", "ray_attack_loop"))
+    write("assets/templates/hands/HandFire.json",
+          power_hand("FirePowerHand", "fire", "powers/Fire.json", "fire_attack_loop", {"_hitDetector": "Flame"}))
+    write("assets/templates/hands/HandWater.json",
+          power_hand("WaterPowerHand", "water", "powers/Water.json", "water_attack_loop",
+                     {"_groundLayers": 1, "_waterPoolFX": "templates/fx/WaterPuddle.json", "_fxInterval": 0.2}))
+    write("assets/templates/hands/HandDark.json",
+          power_hand("DarkPowerHand", "dark", "powers/Dark.json", "dark_attack_loop"))
+
+    write("assets/templates/hands/LaserHit.json", {"root": {"name": "LaserHit", "components": [
+        {"type": "ParticleFX", "_lifeTime": 0.4, "_particleSystems": ["."]},
+        {"type": "ParticleSystem", "_material": "materials/hands/spark_laser.json", "_looping": False,
+         "_duration": 0.3, "_startLifetime": 0.3, "_startSpeed": 3, "_startSize": 0.3, "_endSizeFactor": 0.1,
+         "_rateOverTime": 0, "_bursts": [{"time": 0, "count": 10}], "_shape": "Sphere", "_radius": 0.05,
+         "_simulationSpace": "World", "_maxParticles": 16}]}})
+    write("assets/templates/hands/LaserProjectile.json", {"root": {"name": "LaserProjectile", "components": [
+        {"type": "Projectile", "_hitFX": "templates/hands/LaserHit.json", "_checkDistance": 0.8,
+         "_checkRadius": 0.12}],
+        "children": [{"name": "Bolt", "scale": [0.07, 0.07, 0.5], "components": [
+            {"type": "MeshRenderer", "_mesh": "box", "_material": "materials/hands/glow_laser.json"}]}]}})
+    laser = {"root": {"name": "Hand", "components": [
+        {"type": "PulsatingLaserHand", "_config": "powers/PulsatingLaser.json", "_shootOrigin": "Origin",
+         "_projectilePrefab": "templates/hands/LaserProjectile.json", "shotSound": "audio/events/LaserShot.json"}],
+        "children": [model("laser"), {"name": "Origin", "position": [0, 0, -0.13]}]}}
+    write("assets/templates/hands/HandLaser.json", laser)
+    write("assets/templates/hands/HandDefault.json", {"root": {"name": "Hand", "children": [model("default")]}})
+
+
+if __name__ == "__main__":
+    main()
