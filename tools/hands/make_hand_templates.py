@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the player's hand templates and their materials: one low-poly hand per power, glowing in
-its element's colour, with its ray (or flame) effect and looping attack sound, plus the default
+its element's colour, with idle and attack animations, its ray (or flame) effect and looping attack sound, plus the default
 hand, the laser's projectile and its hit spark. Run from the repository root; the files it writes
 are committed."""
 import json
@@ -33,19 +33,60 @@ def box(name, pos, size, material, rot=None):
     return obj
 
 
+FINGERS = [(-0.033, 0.06), (-0.011, 0.075), (0.011, 0.072), (0.033, 0.055)]  # knuckle x, length
+THUMB_REST = [0, 28, 0]
+
+
 def model(element):
-    """A palm, four fingers bent a little towards the aim, a thumb and a glowing mark, about 20 cm
-    long, pointing along -Z: big and plain enough to read in the corner of a phone screen."""
+    """A palm, four fingers and a thumb on knuckle pivots (the bones the animations turn), with a
+    glowing mark and fingertips, about 20 cm long and pointing along -Z: big and plain enough to
+    read in the corner of a phone screen."""
     skin = f"materials/hands/skin_{element}.json"
     glow = f"materials/hands/glow_{element}.json"
-    parts = [box("Palm", [0, 0, 0], [0.09, 0.03, 0.1], skin)]
-    for i, x in enumerate([-0.033, -0.011, 0.011, 0.033]):
-        length = [0.06, 0.075, 0.072, 0.055][i]
-        parts.append(box(f"Finger{i}", [x, -0.004, -0.05 - length / 2], [0.018, 0.02, length], skin, [8, 0, 0]))
-    parts.append(box("Thumb", [0.056, -0.004, -0.015], [0.02, 0.02, 0.055], skin, [0, 28, 0]))
-    parts.append(box("Mark", [0, 0.017, 0.005], [0.05, 0.006, 0.05], glow))
-    parts.append(box("Fingertips", [0, -0.004, -0.125], [0.075, 0.008, 0.012], glow))
-    return {"name": "Model", "children": parts}
+    palm = [box("Mesh", [0, 0, 0], [0.09, 0.03, 0.1], skin), box("Mark", [0, 0.017, 0.005], [0.05, 0.006, 0.05], glow)]
+    for i, (x, length) in enumerate(FINGERS):
+        palm.append({"name": f"Finger{i}", "position": [x, -0.004, -0.05], "children": [
+            box("Mesh", [0, 0, -length / 2], [0.018, 0.02, length], skin),
+            box("Tip", [0, 0, -length], [0.02, 0.022, 0.012], glow)]})
+    palm.append({"name": "Thumb", "position": [0.045, -0.004, 0.0], "rotation": THUMB_REST, "children": [
+        box("Mesh", [0, 0, -0.0275], [0.02, 0.02, 0.055], skin)]})
+    return {"name": "Model", "components": [
+        {"type": "Animator", "_controller": "animation/hands/primitive/PrimitiveHand.controller.json",
+         "_rig": "animation/hands/primitive/PrimitiveHand.rig.json", "_clips": "animation/hands/primitive/clips"}],
+        "children": [{"name": "Palm", "children": palm}]}
+
+
+def animations():
+    bones = [{"path": "Palm", "position": [0, 0, 0]}]
+    bones += [{"path": f"Palm/Finger{i}", "position": [x, -0.004, -0.05]} for i, (x, _) in enumerate(FINGERS)]
+    bones.append({"path": "Palm/Thumb", "position": [0.045, -0.004, 0.0], "rotation": THUMB_REST})
+    write("assets/animation/hands/primitive/PrimitiveHand.rig.json", {"name": "PrimitiveHand", "bones": bones})
+
+    def clip(name, duration, palm, finger, spread, thumb):
+        # Each list holds the start and middle keys; the loop closes on the start key.
+        def keys(a, b):
+            return [[0] + a, [duration / 2] + b, [duration] + a]
+        tracks = [{"bone": "Palm", "rotations": keys(*palm)}]
+        for i in range(len(FINGERS)):
+            y = (i - 1.5) * spread
+            tracks.append({"bone": f"Palm/Finger{i}",
+                           "rotations": keys([finger[0], y, 0], [finger[1], y * 1.3, 0])})
+        tracks.append({"bone": "Palm/Thumb", "rotations": keys(*thumb)})
+        write(f"assets/animation/hands/primitive/clips/{name}.clip.json",
+              {"name": name, "duration": duration, "loop": True, "tracks": tracks})
+
+    # Idle: a slow breath of the palm, fingers loosely curled. Attack: the palm thrust forward and
+    # trembling, fingers straight and spread.
+    clip("Idle", 2.0, ([0, 0, 0], [4, 0, 0]), (-14, -22), 2, ([-8, 28, 0], [-12, 24, 0]))
+    clip("Attack", 0.3, ([-8, 0, 0], [-4, 0, 2]), (-2, 2), 5, ([0, 42, 0], [0, 46, 0]))
+    write("assets/animation/hands/primitive/PrimitiveHand.controller.json", {
+        "name": "PrimitiveHand", "parameters": [{"name": "IsAttacking", "type": "bool"}], "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Attack", "clip": "Attack"}],
+        "transitions": [
+            {"from": "Idle", "to": "Attack", "blend": 0.08,
+             "conditions": [{"parameter": "IsAttacking", "mode": "if"}]},
+            {"from": "Attack", "to": "Idle", "blend": 0.15,
+             "conditions": [{"parameter": "IsAttacking", "mode": "ifNot"}]}]})
 
 
 def sound(clip):
@@ -85,7 +126,8 @@ def flame():
 
 
 def power_hand(kind, element, config, clip, extra=None):
-    fields = {"type": kind, "_config": config, "_rayOirign": "Origin", "_rayFX": "Ray", "_soundPlayer": "Sound"}
+    fields = {"type": kind, "_config": config, "_rayOirign": "Origin", "_rayFX": "Ray", "_soundPlayer": "Sound",
+              "_animator": "Model"}
     fields.update(extra or {})
     children = [model(element), {"name": "Origin", "position": [0, 0, -0.13]}, sound(clip)]
     children += flame() if kind == "FirePowerHand" else [ray(element)]
@@ -93,6 +135,7 @@ def power_hand(kind, element, config, clip, extra=None):
 
 
 def main():
+    animations()
     for element, (skin, glow) in ELEMENTS.items():
         write(f"assets/materials/hands/skin_{element}.json",
               {"type": "Material", "_shader": "Lit", "_color": skin})
@@ -128,7 +171,8 @@ def main():
             {"type": "MeshRenderer", "_mesh": "box", "_material": "materials/hands/glow_laser.json"}]}]}})
     laser = {"root": {"name": "Hand", "components": [
         {"type": "PulsatingLaserHand", "_config": "powers/PulsatingLaser.json", "_shootOrigin": "Origin",
-         "_projectilePrefab": "templates/hands/LaserProjectile.json", "shotSound": "audio/events/LaserShot.json"}],
+         "_projectilePrefab": "templates/hands/LaserProjectile.json", "shotSound": "audio/events/LaserShot.json",
+         "_animator": "Model"}],
         "children": [model("laser"), {"name": "Origin", "position": [0, 0, -0.13]}]}}
     write("assets/templates/hands/HandLaser.json", laser)
     write("assets/templates/hands/HandDefault.json", {"root": {"name": "Hand", "children": [model("default")]}})

@@ -1,5 +1,6 @@
 // The shipped hand templates, each aimed at the test enemy for a second through its real assets:
-// every power hurts, and the looping ones play their sound and fade it out when the aim ends.
+// every power hurts and plays its attack animation, and the looping ones play their sound and fade it out
+// when the aim ends.
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/Registration.h"
 #include "game/audio/Registration.h"
@@ -26,8 +27,8 @@ protected:
         Audio::RegisterTypes();
         Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
         const std::filesystem::path assets(SH_GAME_ASSETS);
-        for (const char* dir :
-             {"materials/hands", "materials/fx", "templates/hands", "templates/fx", "audio"}) {
+        for (const char* dir : {"materials/hands", "materials/fx", "templates/hands", "templates/fx", "audio",
+                                "animation/hands"}) {
             std::filesystem::create_directories((_root.Path() / dir).parent_path());
             std::filesystem::create_directory_symlink(assets / dir, _root.Path() / dir);
         }
@@ -61,12 +62,16 @@ TEST_F(HandTemplateTest, EveryPowerHandHurtsTheEnemyItAimsAt) {
             EXPECT_TRUE(sound->GetComponent<Sounds::LoopSoundPlayer>()->IsPlaying());
             EXPECT_TRUE(level->Find("Hand/Ray")->ActiveSelf());
         }
+        auto* animator = level->Find("Hand/Model")->GetComponent<Engine::Animation::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->GetBool(animator->FindParameter("IsAttacking")));
         for (int i = 0; i < 50; ++i) {
             aimHand.TakeAim(aim, 0.02f);
             TestHarness::Step(1, 0.02f);
         }
         EXPECT_LT(E().CurrentHealth(), 99.0f);
         aimHand.EndAiming(aim);
+        EXPECT_FALSE(animator->GetBool(animator->FindParameter("IsAttacking")));
         if (power != nullptr) {
             EXPECT_TRUE(sound->GetComponent<Sounds::LoopSoundPlayer>()->IsFadeout());
             EXPECT_FALSE(level->Find("Hand/Ray")->ActiveSelf());
