@@ -1,13 +1,18 @@
 // Hand panels on a real canvas, fed through the real event system.
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/Registry.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Registration.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Registration.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/InputPanel.h"
 #include "game/hands/Registration.h"
+#include "game/hands/TapHand.h"
+#include "game/hands/TapHandController.h"
 #include "tests/support/GameHarness.h"
 
 #include <functional>
@@ -18,13 +23,26 @@ namespace {
 
 using Hands::HandInput;
 
+// Keeps the rays it is given.
+class RecordingTapHand : public Hands::TapHand {
+public:
+    const std::string& Id() const override { return _id; }
+    void Tap(const Engine::Render::Ray& ray) override { Rays.push_back(ray); }
+    std::vector<Engine::Render::Ray> Rays;
+
+private:
+    std::string _id = "tap";
+};
+
 // A 1080 x 1920 screen: the left panel is x < 540, the right one x >= 540; panels are 540 wide.
 class HandInputTest : public testing::Test {
 protected:
     void SetUp() override {
         TestHarness::ResetGame();
         Engine::UI::RegisterTypes();
+        Engine::Render::RegisterTypes();
         Hands::RegisterTypes();
+        Engine::Data::Registry::RegisterComponent<RecordingTapHand>("RecordingTapHand");
         Engine::Platform::Screen::SetSize(1080, 1920);
         Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
           {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
@@ -37,13 +55,18 @@ protected:
                "_sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "HandInput", "_rectTransform": "Canvas/Right"}]},
             {"name": "Panel", "components": [{"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 0.1],
                "_sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "InputPanel"}]}]},
-          {"name": "Input", "components": [{"type": "FullScreenInput", "_inputs": ["Canvas/Left", "Canvas/Right"]}]}]})");
+          {"name": "Input", "components": [{"type": "FullScreenInput", "_inputs": ["Canvas/Left", "Canvas/Right"]}]},
+          {"name": "Main Camera", "position": [0, 2, 5], "components": [{"type": "Camera"}]},
+          {"name": "Tapper", "components": [{"type": "RecordingTapHand"},
+            {"type": "TapHandController", "_hand": "Tapper", "_input": "Input"}]}]})");
         ASSERT_NE(scene, nullptr);
         system = scene->Find("EventSystem")->GetComponent<Engine::UI::EventSystem>();
         left = scene->Find("Canvas/Left")->GetComponent<HandInput>();
         right = scene->Find("Canvas/Right")->GetComponent<HandInput>();
         panel = scene->Find("Canvas/Panel")->GetComponent<Hands::InputPanel>();
         full = scene->Find("Input")->GetComponent<Hands::FullScreenInput>();
+        tapHand = scene->Find("Tapper")->GetComponent<RecordingTapHand>();
+        tapper = scene->Find("Tapper")->GetComponent<Hands::TapHandController>();
         Keep(left->Click.Subscribe([this](const glm::vec2& p) { leftClicks.push_back(p); }));
         Keep(left->PointerDown.Subscribe([this](const glm::vec2& p) { leftDowns.push_back(p); }));
         Keep(full->Click.Subscribe([this](const glm::vec2& p) { fullClicks.push_back(p); }));
@@ -61,6 +84,8 @@ protected:
     HandInput* right = nullptr;
     Hands::InputPanel* panel = nullptr;
     Hands::FullScreenInput* full = nullptr;
+    RecordingTapHand* tapHand = nullptr;
+    Hands::TapHandController* tapper = nullptr;
     std::vector<glm::vec2> leftClicks, leftDowns, fullClicks, fullDowns;
     Engine::DisposableGroup subscriptions;
 };
@@ -191,6 +216,34 @@ TEST_F(HandInputTest, InputPanelReportsOnePointer) {
     Engine::Application::PauseChanged().Publish(true);
     EXPECT_FALSE(panel->HasPointer());
     EXPECT_EQ(ups.size(), 2u);
+}
+
+TEST_F(HandInputTest, TapHandGetsTheCameraRayOfClicksOnlyWhileInControl) {
+    const auto tap = [this](glm::vec2 at) {
+        system->Press(0, at);
+        system->Release(0, at);
+    };
+    EXPECT_EQ(tapper->HandId(), "tap");
+    tap({200, 900});
+    EXPECT_TRUE(tapHand->Rays.empty()) << "control starts off";
+    tapper->ToggleControl(true);
+    tapper->ToggleControl(true);
+    tap({800, 900}); // either panel
+    ASSERT_EQ(tapHand->Rays.size(), 1u) << "on twice subscribes once";
+    const Engine::Render::Ray expected = Engine::Render::Camera::Main()->ScreenPointToRay({800, 900});
+    EXPECT_LT(glm::distance(tapHand->Rays[0].Origin, expected.Origin), 1e-4f);
+    EXPECT_LT(glm::distance(tapHand->Rays[0].Direction, expected.Direction), 1e-4f);
+
+    tapper->ToggleControl(false);
+    tap({800, 900});
+    tapper->ToggleControl(true);
+    tapper->DisposeInputEvents();
+    tap({800, 900});
+    EXPECT_EQ(tapHand->Rays.size(), 1u) << "off, or its clicks disposed: nothing";
+    tapper->ToggleControl(false);
+    tapper->ToggleControl(true);
+    tap({800, 900});
+    EXPECT_EQ(tapHand->Rays.size(), 2u) << "on again after a dispose";
 }
 
 } // namespace
