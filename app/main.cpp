@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/HubEventLog.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,14 +32,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// The main scene until the game's own has its levels.
-constexpr const char* DefaultScene = "demo_render";
+// What the game opens when no --scene is given.
+constexpr const char* DefaultScene = "main";
 // Where SDL keeps the persistent data path unless --data-dir says otherwise.
 constexpr const char* Organisation = "SoulHands";
 constexpr const char* ApplicationName = "SoulHands";
@@ -142,6 +144,10 @@ int main(int argc, char** argv) {
             Engine::Log::Error("soulhands: nothing is installed in the {} frame stage",
                                Engine::FrameStageName(stage));
         }
+    }
+    std::optional<App::HubEventLog> hubLog; // before any scene, so it hears events in publishing order
+    if (options.Autoplay) {
+        hubLog.emplace();
     }
     const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
     if (Engine::SceneManager::LoadScene(sceneName, Engine::LoadSceneMode::Single) == nullptr) {

@@ -37,16 +37,13 @@ std::string JsonString(const std::string& text) {
 void AutoplayBot::Awake() {
     using Data::Hub;
     using Profile::PlayerProfile;
-    auto note = [](const char* event) { Engine::Log::Info("autoplay: hub {}", event); };
-    Own(Hub::GenerateLevel.Subscribe([this, note](const Data::Levels::LevelData* level) {
-        note("GenerateLevel");
+    Own(Hub::GenerateLevel.Subscribe([this](const Data::Levels::LevelData* level) {
         _current = AutoplayLevelReport{};
         _current.Level = PlayerProfile::VisualLevelIndex() + 1;
         _current.Scene = level != nullptr ? level->SceneName() : std::string();
         Progressed();
     }));
-    Own(Hub::LevelGenerationCompleted.Subscribe([this, note] {
-        note("LevelGenerationCompleted");
+    Own(Hub::LevelGenerationCompleted.Subscribe([this] {
         _managerWatch.Dispose();
         _manager.Reset(Engine::FindObjectOfType<Levels::LevelManager>());
         if (Levels::LevelManager* manager = _manager.Get()) {
@@ -60,41 +57,28 @@ void AutoplayBot::Awake() {
         }
         Progressed();
     }));
-    Own(Hub::LevelStarted.Subscribe([this, note] {
-        note("LevelStarted");
+    Own(Hub::LevelStarted.Subscribe([this] {
         _levelRunning = true;
         _levelStart = Engine::Time::GameTime();
         _current.CoinsBefore = PlayerProfile::SoftCurrency();
         Progressed();
     }));
-    Own(Hub::LevelProgressChanged.Subscribe([this, note] {
-        note("LevelProgressChanged");
-        Progressed();
-    }));
-    Own(Hub::EnemyDied.Subscribe([this, note] {
-        note("EnemyDied");
+    Own(Hub::LevelProgressChanged.Subscribe([this] { Progressed(); }));
+    Own(Hub::EnemyDied.Subscribe([this] {
         ++_current.Kills;
         Progressed();
     }));
-    Own(Hub::PlayerFinished.Subscribe([note] { note("PlayerFinished"); }));
-    Own(Hub::PlayFinishAnimation.Subscribe([note] { note("PlayFinishAnimation"); }));
-    Own(Hub::LevelComplete.Subscribe([this, note] {
-        note("LevelComplete");
+    Own(Hub::LevelComplete.Subscribe([this] {
         ++_current.Points; // the finish
         EndLevel("won");
     }));
-    Own(Hub::LevelFailed.Subscribe([this, note] {
-        note("LevelFailed");
-        EndLevel("lost");
-    }));
-    Own(Hub::RequestLobbyTransition.Subscribe([this, note] {
-        note("RequestLobbyTransition");
+    Own(Hub::LevelFailed.Subscribe([this] { EndLevel("lost"); }));
+    Own(Hub::RequestLobbyTransition.Subscribe([this] {
         if (_settings.Levels > 0 && static_cast<int>(_levels.size()) >= _settings.Levels) {
             Finish();
         }
         Progressed();
     }));
-    Own(Hub::LoadLevel.Subscribe([note] { note("LoadLevel"); }));
     Progressed();
     UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
