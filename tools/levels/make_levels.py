@@ -337,12 +337,12 @@ def finish_arch(level, mat, trim):
     return out
 
 
-def walls_along(level, mats, offset, height, every, name, skip_near_points=10.0, vary=False):
-    """Short wall pieces beside the path on both sides, leaving gaps round the stops."""
+def along_path(level, offset, every, make, skip_near_points=10.0, spread=0.0):
+    """Pieces beside the path on both sides, lengthwise along it, leaving gaps round the stops and
+    the enemies' ground. `make(name, x, z, yaw, length)` builds one piece."""
     xz = level.xz()
     stops = [(p[1], p[2]) for p in level.points if p[3]]
     out = []
-    k = 0
     for (ax, az), (bx, bz) in zip(xz, xz[1:]):
         length = math.hypot(bx - ax, bz - az)
         hx, hz = (bx - ax) / length, (bz - az) / length
@@ -351,20 +351,38 @@ def walls_along(level, mats, offset, height, every, name, skip_near_points=10.0,
         t = every / 2
         while t < length:
             for side in (-1, 1):
-                x = ax + hx * t + rx * offset * side
-                z = az + hz * t + rz * offset * side
+                away = offset + level.rng.uniform(0, spread)
+                x = ax + hx * t + rx * away * side
+                z = az + hz * t + rz * away * side
                 if all(math.hypot(x - sx, z - sz) > skip_near_points for sx, sz in stops) and \
                         all(math.hypot(x - bx_, z - bz_) >= r for bx_, bz_, r in level.blocked):
-                    k += 1
-                    h = height * level.rng.uniform(0.7, 1.3) if vary else height * level.rng.uniform(0.85, 1.15)
-                    out_x = x + rx * side * (level.rng.uniform(0, 3) if vary else 0)
-                    out_z = z + rz * side * (level.rng.uniform(0, 3) if vary else 0)
-                    thick = level.rng.uniform(2.0, 4.0) if vary else 0.8
-                    out.append(box("%s %d" % (name, k), level.rng.choice(mats), [out_x, h / 2, out_z],
-                                   [round(every * level.rng.uniform(0.8, 1.2), 2), round(h, 2), round(thick, 2)],
-                                   yaw + (level.rng.uniform(-12, 12) if vary else 0)))
+                    out.append(make(len(out) + 1, x, z, yaw, every))
             t += every
     return out
+
+
+def fence(k, x, z, yaw, length):
+    """A wooden fence panel: two posts and two rails, one collider."""
+    wood = material("wood")
+    half = length / 2
+    parts = [{"name": "Post %d" % i, "position": [0, 0.55, round(zz, 3)], "scale": [0.18, 1.1, 0.18],
+              "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": wood}]}
+             for i, zz in ((1, -half + 0.1), (2, half - 0.1))]
+    parts += [{"name": "Rail %d" % i, "position": [0, h, 0], "scale": [0.08, 0.12, round(length, 3)],
+               "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": wood}]}
+              for i, h in ((1, 0.45), (2, 0.85))]
+    return {"name": "Fence %d" % k, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, round(yaw, 2), 0],
+            "components": [{"type": "BoxCollider", "_size": [0.2, 1.1, round(length, 3)], "_center": [0, 0.55, 0]}],
+            "children": parts}
+
+
+def wall_maker(level, mats, height, thickness, name, tilt=0.0, vary=0.15):
+    def make(k, x, z, yaw, length):
+        h = round(height * level.rng.uniform(1 - vary, 1 + vary), 2)
+        return box("%s %d" % (name, k), level.rng.choice(mats), [x, h / 2, z],
+                   [round(thickness * level.rng.uniform(0.8, 1.2), 2), h, round(length * level.rng.uniform(0.9, 1.1), 2)],
+                   yaw + level.rng.uniform(-tilt, tilt))
+    return make
 
 
 def meadow():
@@ -375,7 +393,7 @@ def meadow():
     level.point("Bend 2", 8, -52)
     level.point("Finish", 2, -66, [])
     level.prepare()
-    level.scenery += walls_along(level, ["rock"], 7.5, 0.9, 3.0, "Wall")
+    level.scenery += along_path(level, 6.5, 3.0, fence)
     level.scenery += finish_arch(level, "rock", "wood")
     level.scatter(34, 7.0, lambda k, x, z: tree("Tree %d" % k, x, z, level.rng.uniform(4.0, 7.0),
                                                  level.rng.choice(["cone", "round"]), level.rng), level.bounds)
@@ -397,8 +415,8 @@ def canyon():
     level.point("Bend 3", 6, -76)
     level.point("Finish", 4, -90, [])
     level.prepare()
-    level.scenery += walls_along(level, ["sandstone", "sandstone_dark"], 12.0, 7.0, 5.0, "Cliff",
-                                 skip_near_points=0.0, vary=True)
+    level.scenery += along_path(level, 12.0, 5.0, wall_maker(level, ["sandstone", "sandstone_dark"], 7.0, 3.0, "Cliff",
+                                                             tilt=12.0, vary=0.3), skip_near_points=0.0, spread=3.0)
     level.scenery += finish_arch(level, "sandstone_dark", "wood")
     level.scatter(30, 6.0, lambda k, x, z: rock("Boulder %d" % k, level.rng.choice(["sandstone", "sandstone_dark"]),
                                                  [x, 0.3, z], [level.rng.uniform(1.2, 3.2), level.rng.uniform(0.9, 2.2),
@@ -431,7 +449,7 @@ def town():
 
     level.scatter(26, 9.0, make_house, level.bounds)
     level.scatter(10, 5.0, lambda k, x, z: lamp("Lamp %d" % k, x, z), level.bounds)
-    level.scenery += walls_along(level, ["brick"], 7.0, 1.2, 4.0, "Wall")
+    level.scenery += along_path(level, 7.0, 4.0, wall_maker(level, ["brick"], 1.2, 0.6, "Wall"))
     level.scenery += finish_arch(level, "brick", "roof")
     return level
 
