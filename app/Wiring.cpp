@@ -16,10 +16,12 @@
 #include "engine/audio/Registration.h"
 #include "engine/camerarig/Registration.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
 #include "engine/navigation/Registration.h"
+#include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
 #include "engine/render/Registration.h"
@@ -47,6 +49,10 @@
 #include "game/utility/Registration.h"
 
 namespace App {
+
+namespace {
+constexpr const char* LayersAsset = "physics/Layers.json";
+} // namespace
 
 void RegisterTypes() {
     // Engine modules.
@@ -89,6 +95,14 @@ void InstallServices(Engine::DisposableGroup& lifetime) {
     Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
     // Each service has its own frame stage (engine/core/FrameStage.h), so their order here is free.
     Engine::Physics::PhysicsScene::Install(lifetime);
+    // Enemies' ragdolls and armour pieces leave each other alone: the crowd keeps enemies apart,
+    // and a character's own limbs pushing on each other only shake it (and cost the most).
+    if (const auto layers =
+            Engine::Data::AssetDatabase::Load<Engine::Physics::PhysicsLayerSettings>(LayersAsset)) {
+        layers.Value()->Apply(Engine::Physics::PhysicsScene::Layers());
+    } else {
+        Engine::Log::Error("Physics layers not set: {}", layers.Error());
+    }
     Engine::Navigation::NavigationScene::Install(lifetime);
     Engine::Tween::Install(lifetime);
     Engine::Ragdoll::RagdollStage::Install(lifetime);

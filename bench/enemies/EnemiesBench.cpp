@@ -21,6 +21,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
 #include "engine/navigation/Registration.h"
+#include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
 #include "engine/physics/Rigidbody.h"
@@ -100,6 +101,12 @@ struct Fight {
         Engine::Audio::AudioSceneSettings audio;
         audio.OpenDevice = false;
         Engine::Audio::AudioScene::Install(Services, audio);
+        // The game's layers, as the app sets them.
+        const auto layers =
+            Engine::Data::AssetDatabase::Load<Physics::PhysicsLayerSettings>("physics/Layers.json");
+        if (!layers || !layers.Value()->Apply(Physics::PhysicsScene::Layers())) {
+            return false;
+        }
 
         std::string objects = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
             {"type": "BoxCollider", "_size": [120, 1, 120]}, {"type": "NavMeshSurface", "_layerMask": 1}]},
