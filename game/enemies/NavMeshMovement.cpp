@@ -69,6 +69,9 @@ void NavMeshMovement::SetDestination(const glm::vec3& dest) {
     }
     _dest = dest;
     agent->SetDestination(dest);
+    if (!IsMoving.Value()) {
+        agent->Stop(); // planning a path sets the agent walking; it waits for Move
+    }
 }
 
 void NavMeshMovement::Move() {

@@ -108,6 +108,10 @@ TEST_F(MovementTest, NavigationAgentWalksToTheDestinationAndStopsThere) {
     Subscription recording = Record(*movement);
     const glm::vec3 dest{0, 0, 6};
     movement->SetDestination(dest);
+    // A destination alone doesn't set it walking.
+    const glm::vec3 start = enemy.GetTransform().Position();
+    TestHarness::StepSeconds(0.3f, Time::FixedDeltaTime());
+    EXPECT_LT(glm::distance(enemy.GetTransform().Position(), start), 0.05f);
     movement->Move();
     for (int i = 0; i < 500 && !movement->DestReached(); ++i) {
         StepOnce();
