@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -100,7 +101,8 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     Engine::World::Reset();
     Engine::Data::AssetDatabase::Reset();
     Engine::Data::Registry::RegisterComponent<Follower>("Follower");
-    const auto root = std::filesystem::temp_directory_path() / "bench_templates";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("bench_templates_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "templates");
     std::string children;
     for (int i = 0; i < 9; ++i) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -47,7 +48,8 @@ Setup Prepare(const char* prefab = "templates/Shot.json") {
     Engine::Data::AssetDatabase::Reset();
     Pooling::RegisterTypes();
     Engine::Data::Registry::RegisterComponent<Shot>("Shot");
-    const auto root = std::filesystem::temp_directory_path() / "bench_pooling";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("bench_pooling_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "templates");
     std::ofstream(root / "templates/Shot.json")
         << R"({"root": {"name": "Shot", "position": [0, 1, 0], "components": [{"type": "Shot", "_speed": 40}]}})";

@@ -3,18 +3,17 @@
 // from construction on, and the folder is removed when the fixture goes. Reset the database (in
 // TearDown) before it goes, so nothing loaded from it outlives the files.
 #include "engine/data/AssetDatabase.h"
+#include "tests/support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace Testing {
 
 class TempAssetRoot {
 public:
-    explicit TempAssetRoot(const std::string& name)
-        : _path(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    explicit TempAssetRoot(const std::string& name) : _path(ProcessTempPath(name)) {
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
         Engine::Data::AssetDatabase::SetRoot(_path.string());

@@ -1,6 +1,7 @@
 #include "engine/animation/AssetLoader.h"
 #include "engine/animation/Registration.h"
 #include "engine/data/AssetDatabase.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -104,9 +105,8 @@ TEST(AnimationLoader, ErrorsNameTheFileAndTheField) {
 class AnimationFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("anim_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = Testing::ProcessTempPath(std::string("anim_loader_") +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir / "rig/clips");
         AssetDatabase::Reset();

@@ -1,5 +1,6 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempPath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,7 @@ TEST(Log, CaptureSeesLevelsAndNestedCapturesBothReceive) {
 }
 
 TEST(Log, FileSinkWritesLines) {
-    const auto path = std::filesystem::temp_directory_path() / "sh_log_test.txt";
+    const auto path = Testing::ProcessTempPath("sh_log_test.txt");
     std::filesystem::remove(path);
     ASSERT_TRUE(Engine::Log::SetFile(path.string()));
     Engine::Log::Warning("to the file");

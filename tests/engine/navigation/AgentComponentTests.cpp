@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TestLog.h"
 
 #include <algorithm>
@@ -44,9 +45,8 @@ protected:
         Navigation::RegisterTypes();
         TestHarness::InstallService(Physics::PhysicsScene::Install, Engine::Physics::PhysicsSettings{});
         TestHarness::InstallService(NavigationScene::Install);
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("physcomp_nav_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dataDir = Testing::ProcessTempPath(std::string("physcomp_nav_") +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dataDir);
         _previousDataPath = Application::PersistentDataPath();
         Application::SetPersistentDataPath(_dataDir.string());

@@ -1,5 +1,6 @@
 #include "app/demos/content/NavigationLevel.h"
 #include "engine/navigation/Crowd.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -157,7 +158,7 @@ TEST_F(NavigationTest, FullCrowdAndDestroyedAgentsAreHandled) {
 }
 
 TEST(NavMeshFile, SavedMeshLoadsBackAndStaleOrDamagedFilesAreRebaked) {
-    const auto dir = std::filesystem::temp_directory_path() / "sh_navmesh_test";
+    const auto dir = Testing::ProcessTempPath("sh_navmesh_test");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "level.navmesh").string();
     std::filesystem::remove(path);

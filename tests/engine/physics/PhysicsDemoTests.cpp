@@ -10,6 +10,7 @@
 #include "engine/render/Registration.h"
 #include "engine/ui/Registration.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -26,7 +27,7 @@ protected:
         TestHarness::ResetWorld();
         Data::AssetDatabase::SetRoot(SH_TEST_ASSET_ROOT);
         // The baked mesh is kept under the data path: keep it out of the working directory.
-        _dataDir = std::filesystem::temp_directory_path() / "physcomp_demo_test";
+        _dataDir = Testing::ProcessTempPath("physcomp_demo_test");
         std::filesystem::remove_all(_dataDir);
         _previousDataPath = Application::PersistentDataPath();
         Application::SetPersistentDataPath(_dataDir.string());

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/SceneQueries.h"
 #include "tests/engine/physics/SceneFixture.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TestLog.h"
 
 #include <algorithm>
@@ -449,7 +450,7 @@ TEST_F(PhysicsSceneTest, CollisionMatrixFromLayersKeepsBodiesApart) {
 }
 
 TEST_F(PhysicsSceneTest, LayerSettingsAssetNamesLayersAndSetsTheMatrix) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "physcomp_layer_settings";
+    const std::filesystem::path root = Testing::ProcessTempPath("physcomp_layer_settings");
     std::filesystem::create_directories(root / "settings");
     std::ofstream(root / "settings" / "Layers.json") << R"({"type": "PhysicsLayerSettings",
         "_layerNames": ["Default", "", "Ground", "", "", "", "", "", "Enemies"],

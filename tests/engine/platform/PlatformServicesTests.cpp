@@ -4,6 +4,7 @@
 #include "engine/platform/Rumble.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Url.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TestLog.h"
 
 #include <filesystem>
@@ -63,7 +64,7 @@ TEST(AppIdentity, IdentifierIsCheckedBeforeItIsSet) {
 }
 
 TEST(AppIdentity, DataPathOverrideIsCreatedAndUsed) {
-    const auto dir = std::filesystem::temp_directory_path() / "platform_data_path_test" / "nested";
+    const auto dir = Testing::ProcessTempPath("platform_data_path_test") / "nested";
     std::filesystem::remove_all(dir.parent_path());
     const Engine::Result<std::string> r = ResolveDataPath("Org", "Game", dir.string());
     ASSERT_TRUE(r.Ok()) << r.Error();
@@ -84,7 +85,7 @@ TEST(AppIdentity, DataPathOverrideIsCreatedAndUsed) {
 }
 
 TEST(AppIdentity, PreferencePathComesFromSdl) {
-    const auto home = std::filesystem::temp_directory_path() / "platform_pref_home";
+    const auto home = Testing::ProcessTempPath("platform_pref_home");
     setenv("XDG_DATA_HOME", home.string().c_str(), 1);
     const Engine::Result<std::string> r = ResolveDataPath("SoulOrg", "SoulGame");
     unsetenv("XDG_DATA_HOME");

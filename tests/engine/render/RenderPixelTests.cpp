@@ -3,6 +3,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/internal/GlRenderer.h"
+#include "tests/support/TempPath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -380,7 +381,7 @@ TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
     const MeshHandle box = world.CreateMesh(Shapes::Box());
     items.push_back({box, Solid(ShaderKind::Unlit, {1, 0, 0, 1}), {}, At({0, 2.5f, -5}), 0});
     Draw();
-    const auto path = std::filesystem::temp_directory_path() / "render_screenshot_test.png";
+    const auto path = Testing::ProcessTempPath("render_screenshot_test.png");
     std::vector<std::uint8_t> scratch;
     ASSERT_EQ(SaveScreenshot(Width, Height, path.string(), scratch).Error(), "");
     int w = 0;

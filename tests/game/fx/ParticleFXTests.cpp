@@ -11,6 +11,7 @@
 #include "game/pooling/PoolingExt.h"
 #include "game/pooling/Registration.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,8 @@ protected:
             Engine::Render::RenderScene::Install); // headless: particles simulate without GL
         Pooling::RegisterTypes();
         FX::RegisterTypes();
-        _root = std::filesystem::temp_directory_path() /
-                ("fx_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = Testing::ProcessTempPath(std::string("fx_") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_root / "templates");
         Write("templates/Sparks.json", R"({"root": {"name": "Sparks",
           "components": [{"type": "ParticleFX", "_particleSystems": [".", "Trail"], "_transform": "."},

@@ -12,6 +12,7 @@
 #include "game/pooling/PoolingExt.h"
 #include "game/pooling/Registration.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,9 +53,8 @@ protected:
         Pooling::RegisterTypes();
         Engine::Data::Registry::RegisterComponent<TestElement>("TestElement");
         Engine::Data::Registry::RegisterComponent<OtherElement>("OtherElement");
-        _root = std::filesystem::temp_directory_path() /
-                ("pooling_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = Testing::ProcessTempPath(std::string("pooling_") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_root / "templates");
         Write(
             "templates/Bullet.json",

@@ -17,6 +17,7 @@
 #include "game/ui/ProgressBarMultiSegmentUI.h"
 #include "game/ui/Registration.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -137,9 +138,8 @@ protected:
         Engine::Tween::RegisterTypes();
         UI::RegisterTypes();
         Pooling::RegisterTypes();
-        root =
-            std::filesystem::temp_directory_path() /
-            ("ui_segments_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = Testing::ProcessTempPath(std::string("ui_segments_") +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "templates");
         std::ofstream(root / "templates/Segment.json") << R"({"root": {"name": "Segment", "components": [
             {"type": "RectTransform"},
