@@ -36,6 +36,7 @@
 #include "game/core/UpdateSystem.h"
 #include "game/data/Registration.h"
 #include "game/enemies/Registration.h"
+#include "game/environment/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/hands/Registration.h"
 #include "game/levels/Registration.h"
@@ -71,6 +72,7 @@ void RegisterTypes() {
     Pooling::RegisterTypes();
     Data::RegisterTypes();
     Enemies::RegisterTypes();
+    Envirnoment::RegisterTypes();
     FX::RegisterTypes();
     Audio::RegisterTypes();
     UI::RegisterTypes();

@@ -4,11 +4,14 @@
 #include "game/ui/ABCanvasFader.h"
 #include "game/ui/ABCurveRotatorZ.h"
 #include "game/ui/EventSystemCreator.h"
+#include "game/ui/FlightCoin.h"
+#include "game/ui/FlightCoinFX.h"
 #include "game/ui/LevelProgressBarSingle.h"
 #include "game/ui/PauseTweenersOnState.h"
 #include "game/ui/ProgressBarMultiSegmentUI.h"
 #include "game/ui/ProgressBarSegment.h"
 #include "game/ui/ProgressBarUI.h"
+#include "game/ui/SoftCurrencyPanel.h"
 #include "game/ui/SplashScreenBlocker.h"
 #include "game/ui/TrackTargetUI.h"
 #include "game/ui/TweenWhileTweening.h"
@@ -28,6 +31,9 @@ void RegisterTypes() {
     Registry::RegisterComponent<ProgressBarSegment>("ProgressBarSegment");
     Registry::RegisterComponent<ProgressBarMultiSegmentUI>("ProgressBarMultiSegmentUI");
     Registry::RegisterComponent<PauseTweenersOnState>("PauseTweenersOnState");
+    Registry::RegisterComponent<SoftCurrencyPanel>("SoftCurrencyPanel");
+    Registry::RegisterComponent<FlightCoin>("FlightCoin");
+    Registry::RegisterComponent<FlightCoinFX>("FlightCoinFX");
 }
 
 } // namespace UI

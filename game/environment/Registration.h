@@ -1,0 +1,5 @@
+#pragma once
+namespace Envirnoment {
+// Registers the props, kill zones and coins with the data registry.
+void RegisterTypes();
+} // namespace Envirnoment
