@@ -2,6 +2,7 @@
 
 #include "app/demos/AudioDemo.h"
 #include "app/demos/CharactersDemo.h"
+#include "app/demos/ModelsDemo.h"
 #include "app/demos/CoreDemo.h"
 #include "app/demos/EnemiesDemo.h"
 #include "app/demos/PhysicsDemo.h"
@@ -88,6 +89,7 @@ void RegisterTypes() {
     Demos::RegisterAudioDemo();
     Demos::RegisterUiDemo();
     Demos::RegisterCharactersDemo();
+    Demos::RegisterModelsDemo();
     Demos::RegisterEnemiesDemo();
 }
 

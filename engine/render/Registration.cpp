@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelAsset.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnumNames.h"
 #include "engine/render/RenderSettings.h"
@@ -53,6 +54,7 @@ void RegisterTypes() {
     Data::Registry::RegisterAsset<MeshAsset>("Mesh");
     Data::Registry::RegisterComponent<MeshRenderer>("MeshRenderer");
     Data::Registry::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    Data::Registry::RegisterComponent<ModelRenderer>("ModelRenderer");
     Data::Registry::RegisterComponent<LineRenderer>("LineRenderer");
     Data::Registry::RegisterComponent<ParticleSystem>("ParticleSystem");
     Data::Registry::RegisterComponent<Camera>("Camera");

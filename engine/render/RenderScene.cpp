@@ -12,6 +12,7 @@
 #include "engine/render/MeshAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelAsset.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
@@ -233,6 +234,12 @@ void RenderScene::Add(SkinnedMeshRenderer& renderer) {
 void RenderScene::Remove(SkinnedMeshRenderer& renderer) {
     RemoveFrom(_skinnedRenderers, renderer);
 }
+void RenderScene::Add(ModelRenderer& renderer) {
+    AddTo(_modelRenderers, renderer);
+}
+void RenderScene::Remove(ModelRenderer& renderer) {
+    RemoveFrom(_modelRenderers, renderer);
+}
 void RenderScene::Add(LineRenderer& line) {
     AddTo(_lines, line);
 }
@@ -296,6 +303,9 @@ void RenderScene::RenderFrame() {
         }
         _items.push_back(DrawItem{mesh, renderer->DrawMaterial(), renderer->DrawBlock(),
                                   renderer->GetTransform().LocalToWorldMatrix(), renderer->Owner().Layer()});
+    }
+    for (ModelRenderer* renderer : _modelRenderers) {
+        renderer->AppendDraws(_items);
     }
     _skinnedItems.clear();
     for (SkinnedMeshRenderer* renderer : _skinnedRenderers) {

@@ -29,6 +29,7 @@ class Camera;
 class LineRenderer;
 class MeshRenderer;
 class SkinnedMeshRenderer;
+class ModelRenderer;
 class ModelAsset;
 class ParticleSystem;
 class RenderSettings;
@@ -91,6 +92,8 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(SkinnedMeshRenderer& renderer);
     void Remove(SkinnedMeshRenderer& renderer);
+    void Add(ModelRenderer& renderer);
+    void Remove(ModelRenderer& renderer);
     void Add(LineRenderer& line);
     void Remove(LineRenderer& line);
     void Add(ParticleSystem& system);
@@ -126,6 +129,7 @@ private:
 
     std::vector<MeshRenderer*> _meshRenderers;
     std::vector<SkinnedMeshRenderer*> _skinnedRenderers;
+    std::vector<ModelRenderer*> _modelRenderers;
     std::vector<LineRenderer*> _lines;
     std::vector<ParticleSystem*> _particles;
     std::vector<Camera*> _cameras;          // in enable order

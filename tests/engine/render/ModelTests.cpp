@@ -5,8 +5,11 @@
 #include "engine/render/Registration.h"
 #include "tests/support/TempAssetRoot.h"
 
+#include <filesystem>
+#include <fstream>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -243,6 +246,27 @@ TEST_F(Models, BrokenOrUnsupportedFilesAreRefusedNamingWhatIsWrong) {
         EXPECT_NE(error.find(c.Says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+// Every seed of the fuzz corpus and every file fuzzing once broke the reader with: each is read or
+// refused with a message, never a crash.
+TEST_F(Models, FuzzSeedsAndRegressionsAreReadOrRefused) {
+    int files = 0;
+    for (const char* folder : {SH_MODEL_CORPUS, SH_MODEL_REGRESSIONS}) {
+        if (!std::filesystem::is_directory(folder)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            const Result<ModelData> read = ReadGlb(bytes.str());
+            EXPECT_TRUE(read.Ok() || !read.Error().empty());
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 2);
 }
 
 } // namespace

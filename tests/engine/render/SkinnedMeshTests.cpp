@@ -8,6 +8,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/Registration.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -98,6 +99,28 @@ TEST_F(SkinnedMeshes, SetUpsThatCannotDrawFailTheLoadNamingWhatIsMissing) {
         EXPECT_NE(loaded.Error().find("Bad.json: object 'Body'"), std::string::npos) << loaded.Error();
         EXPECT_NE(loaded.Error().find(c.Expected), std::string::npos) << loaded.Error();
     }
+}
+
+// A whole model drawn as the file places it: each part at its node, under the renderer's object.
+TEST_F(SkinnedMeshes, AModelRendererDrawsEachPartAtItsNode) {
+    Testing::GlbWriter w;
+    const int positions = w.Accessor<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}, Testing::GlbWriter::Float, "VEC3");
+    const std::string p = std::to_string(positions);
+    w.Set("meshes", R"([{"name": "A", "primitives": [{"attributes": {"POSITION": )" + p +
+                        R"(}}]}, {"name": "B", "primitives": [{"attributes": {"POSITION": )" + p + "}}]}]");
+    w.Set("nodes", R"([{"name": "Base", "mesh": 0, "translation": [0, 1, 0], "children": [1]},
+                       {"name": "Top", "mesh": 1, "translation": [0, 0, -2], "scale": [2, 2, 2]}])");
+    root.Write("models/pair.glb", w.Build());
+    Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [{"name": "Prop", "position": [5, 0, 0],
+        "components": [{"type": "ModelRenderer", "_model": "models/pair.glb"}]}]})");
+    ASSERT_NE(scene, nullptr);
+    TestHarness::Step();
+    const auto items = RenderScene::Get().DrawItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(glm::vec3(items[0].World[3]), glm::vec3(5, 1, 0));
+    EXPECT_EQ(glm::vec3(items[1].World[3]), glm::vec3(5, 1, -2));
+    EXPECT_EQ(items[1].World[0].x, 2.0f);
+    EXPECT_NE(items[0].Mesh, items[1].Mesh);
 }
 
 constexpr int Width = 120;
