@@ -7,6 +7,7 @@
 #include "game/core/UpdateSystemExt.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/environment/ElectricityTower.h"
 #include "game/player/PlayerController.h"
 #include "game/utility/PrefabsReferences.h"
 
@@ -38,10 +39,12 @@ void ControlPoint::Init(Player::PlayerController* player, Engine::Render::Camera
     _mainCamera.Reset(mainCamera);
     if (!_initialised && _contentRoot) {
         FindEnemies();
+        SetupLightTowers();
     }
     _initialised = true;
     const Utility::PrefabsReferences* prefabs = Utility::PrefabsReferences::Instance();
-    _lightRaysChain = std::make_unique<RaysChain>(prefabs != nullptr ? prefabs->ElectricityRay() : nullptr);
+    _lightRaysChain =
+        std::make_unique<Envirnoment::RaysChain>(prefabs != nullptr ? prefabs->ElectricityRay() : nullptr);
 }
 
 void ControlPoint::FindEnemies() {
@@ -68,6 +71,37 @@ void ControlPoint::FindEnemies() {
                 OnEnemyEffectRemoved(*e, effect);
             }
         }));
+    }
+}
+
+namespace {
+
+void CollectTowers(const Engine::GameObject& root,
+                   std::vector<Engine::Weak<Envirnoment::ElectricityTower>>& out) {
+    if (!root.ActiveSelf()) {
+        return;
+    }
+    if (auto* tower = root.GetComponent<Envirnoment::ElectricityTower>();
+        tower != nullptr && tower->Enabled()) {
+        out.emplace_back(tower);
+    }
+    const Engine::Transform& t = root.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        CollectTowers(t.Child(i)->Owner(), out);
+    }
+}
+
+} // namespace
+
+void ControlPoint::SetupLightTowers() {
+    _lightTowers.clear();
+    if (const Engine::GameObject* root = _contentRoot.Get()) {
+        CollectTowers(*root, _lightTowers);
+    }
+    for (const auto& weak : _lightTowers) {
+        if (Envirnoment::ElectricityTower* tower = weak.Get()) {
+            tower->SetTargetEnemies(_enemies);
+        }
     }
 }
 

@@ -7,13 +7,15 @@
 // Electricity spreads among the point's wet enemies: a wet enemy that gets electricity passes the
 // same effect to every other wet enemy that has none yet, and each electrified wet enemy becomes a
 // link of the point's rays chain.
+//
+// The electricity towers under the content root are given the point's enemies when it is set up.
 #include "engine/core/Component.h"
 #include "engine/core/Result.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Weak.h"
 #include "game/core/Updatables.h"
 #include "game/data/ElementEffect.h"
-#include "game/levels/RaysChain.h"
+#include "game/environment/RaysChain.h"
 #include "game/player/IControlPoint.h"
 
 #include <glm/vec3.hpp>
@@ -29,6 +31,9 @@ class Enemy;
 namespace Player {
 class PlayerController;
 } // namespace Player
+namespace Envirnoment {
+class ElectricityTower;
+}
 
 namespace Levels {
 
@@ -58,7 +63,7 @@ public:
     bool HasEnemies() const { return !_enemies.empty(); }
     // The point's enemies in hierarchy order; an entry reads null once its enemy is gone.
     const std::vector<Engine::Weak<Enemies::Enemy>>& AllEnemies() const { return _enemies; }
-    const RaysChain* LightRaysChain() const { return _lightRaysChain.get(); }
+    const Envirnoment::RaysChain* LightRaysChain() const { return _lightRaysChain.get(); }
     int WetEnemyCount() const { return static_cast<int>(_wetEnemies.size()); }
 
     bool CheckProgress(float deltaTime) const;
@@ -67,6 +72,9 @@ public:
     static bool IsInCameraFov(const glm::vec3& viewportPoint);
     bool IsUnderPoint(const Enemies::Enemy& enemy) const;
     void FindEnemies();
+    // Every active tower on or below the content root gets this point's enemies.
+    void SetupLightTowers();
+    int LightTowerCount() const { return static_cast<int>(_lightTowers.size()); }
     void OnEnemyEffectAdded(Enemies::Enemy& enemy, const Data::ElementEffect& effect);
     void OnEnemyEffectRemoved(Enemies::Enemy& enemy, const Data::ElementEffect& effect);
 
@@ -95,7 +103,8 @@ private:
     // Snapshots of the wet list while electricity spreads; a nested spread stacks its own after
     // the outer one. Reserved at Init, so a fight allocates nothing here.
     std::vector<Engine::Weak<Enemies::Enemy>> _spreadScratch;
-    std::unique_ptr<RaysChain> _lightRaysChain;
+    std::unique_ptr<Envirnoment::RaysChain> _lightRaysChain;
+    std::vector<Engine::Weak<Envirnoment::ElectricityTower>> _lightTowers;
     Engine::Weak<Engine::Render::Camera> _mainCamera;
     Engine::Weak<Player::PlayerController> _player;
 };
