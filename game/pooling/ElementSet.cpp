@@ -1,5 +1,6 @@
 #include "game/pooling/ElementSet.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Pooling {
@@ -48,6 +49,13 @@ void ElementSet::RemoveAt(int index) {
         moved->_setIndex = index;
     }
     _items.pop_back();
+}
+
+void ElementSet::Reserve(int count) {
+    const auto wanted = static_cast<std::size_t>(count);
+    if (_items.capacity() < wanted) {
+        _items.reserve(std::max(wanted, _items.capacity() * 2));
+    }
 }
 
 void ElementSet::Clear() {

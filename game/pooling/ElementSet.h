@@ -40,6 +40,10 @@ public:
     // Removes the entry at `index`; the last entry takes its place.
     void RemoveAt(int index);
     void Clear();
+    // Room for `count` entries, growing by at least doubling, so later moves into the set don't
+    // allocate.
+    void Reserve(int count);
+    int Capacity() const { return static_cast<int>(_items.capacity()); }
 
 private:
     GenericPool* _pool;

@@ -43,6 +43,15 @@ void GenericPool::AddToPool(IGenericPoolElement& element) {
     element.SetPoolRef(_id);
     _available.Remove(element);
     _inUse.Add(element);
+    ReserveForAll();
+}
+
+void GenericPool::ReserveForAll() {
+    // Either set may come to hold every element; growing both now, as an element joins, keeps
+    // takes and returns in steady play free of allocations.
+    const int total = GetTotalObjectCount();
+    _inUse.Reserve(total);
+    _available.Reserve(total);
 }
 
 void GenericPool::ReturnToPool(IGenericPoolElement& element) {
@@ -50,6 +59,7 @@ void GenericPool::ReturnToPool(IGenericPoolElement& element) {
         _inUse.MoveTo(element, _available);
     } else {
         _available.Add(element);
+        ReserveForAll();
     }
     element.SetIsCommissioned(false);
 }

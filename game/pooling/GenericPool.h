@@ -70,6 +70,8 @@ private:
     const Engine::Data::Template* _prefab;
     GenericPooler* _pooler;
     Engine::Weak<Engine::GameObject> _parent;
+    void ReserveForAll();
+
     ElementSet _inUse{*this};
     ElementSet _available{*this};
     std::vector<Engine::Weak<IGenericPoolElement>> _elementBuffer;

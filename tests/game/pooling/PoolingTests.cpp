@@ -57,6 +57,22 @@ TEST_F(PoolingTests, TakeFromEmptyPoolClonesUnderHolderAndHandsOutTheSameElement
     EXPECT_EQ(Generic->GetTotalObjectCount(Bullet), 1);
 }
 
+TEST_F(PoolingTests, BothSetsHaveRoomForEveryElementSoTakesAndReturnsDontAllocate) {
+    std::vector<TestElement*> taken;
+    for (int i = 0; i < 9; ++i) {
+        taken.push_back(PoolingExt::Pool<TestElement>(Bullet));
+    }
+    const Pooling::GenericPool* pool = Generic->FindPool(Bullet);
+    ASSERT_NE(pool, nullptr);
+    // Nine in use, none back yet: the available set already holds room for all of them.
+    EXPECT_GE(pool->AvailableElements().Capacity(), 9);
+    EXPECT_GE(pool->InUseElements().Capacity(), 9);
+    for (TestElement* element : taken) {
+        element->Decommission();
+    }
+    EXPECT_EQ(Available(*Generic, Bullet), 9);
+}
+
 TEST_F(PoolingTests, TemplatesAndPoolersNeverSharePools) {
     TestElement* bullet = PoolingExt::Pool<TestElement>(Bullet);
     TestElement* spark = PoolingExt::Pool<TestElement>(Spark);
