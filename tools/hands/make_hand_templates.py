@@ -34,51 +34,55 @@ def box(name, pos, size, material, rot=None):
 
 
 FINGERS = [(-0.033, 0.06), (-0.011, 0.075), (0.011, 0.072), (0.033, 0.055)]  # knuckle x, length
-THUMB_REST = [0, 28, 0]
+THUMB_ANGLE = 28
 
 
-def model(element):
+def model(element, left=False):
     """A palm, four fingers and a thumb on knuckle pivots (the bones the animations turn), with a
     glowing mark and fingertips, about 20 cm long and pointing along -Z: big and plain enough to
-    read in the corner of a phone screen."""
+    read in the corner of a phone screen. The left hand is built mirrored (not scaled by -1, which
+    would turn its faces inside out); the animations turn the pivots about x only, so both hands
+    share them."""
+    m = -1 if left else 1
     skin = f"materials/hands/skin_{element}.json"
     glow = f"materials/hands/glow_{element}.json"
     palm = [box("Mesh", [0, 0, 0], [0.09, 0.03, 0.1], skin), box("Mark", [0, 0.017, 0.005], [0.05, 0.006, 0.05], glow)]
     for i, (x, length) in enumerate(FINGERS):
-        palm.append({"name": f"Finger{i}", "position": [x, -0.004, -0.05], "children": [
+        palm.append({"name": f"Finger{i}", "position": [m * x, -0.004, -0.05], "children": [
             box("Mesh", [0, 0, -length / 2], [0.018, 0.02, length], skin),
             box("Tip", [0, 0, -length], [0.02, 0.022, 0.012], glow)]})
-    palm.append({"name": "Thumb", "position": [0.045, -0.004, 0.0], "rotation": THUMB_REST, "children": [
-        box("Mesh", [0, 0, -0.0275], [0.02, 0.02, 0.055], skin)]})
+    palm.append({"name": "Thumb", "position": [m * 0.045, -0.004, 0.0], "children": [
+        {"name": "Angle", "rotation": [0, m * THUMB_ANGLE, 0], "children": [
+            box("Mesh", [0, 0, -0.0275], [0.02, 0.02, 0.055], skin)]}]})
+    rig = "PrimitiveHandLeft" if left else "PrimitiveHand"
     return {"name": "Model", "components": [
         {"type": "Animator", "_controller": "animation/hands/primitive/PrimitiveHand.controller.json",
-         "_rig": "animation/hands/primitive/PrimitiveHand.rig.json", "_clips": "animation/hands/primitive/clips"}],
+         "_rig": f"animation/hands/primitive/{rig}.rig.json", "_clips": "animation/hands/primitive/clips"}],
         "children": [{"name": "Palm", "children": palm}]}
 
 
 def animations():
-    bones = [{"path": "Palm", "position": [0, 0, 0]}]
-    bones += [{"path": f"Palm/Finger{i}", "position": [x, -0.004, -0.05]} for i, (x, _) in enumerate(FINGERS)]
-    bones.append({"path": "Palm/Thumb", "position": [0.045, -0.004, 0.0], "rotation": THUMB_REST})
-    write("assets/animation/hands/primitive/PrimitiveHand.rig.json", {"name": "PrimitiveHand", "bones": bones})
+    for rig, m in (("PrimitiveHand", 1), ("PrimitiveHandLeft", -1)):
+        bones = [{"path": "Palm", "position": [0, 0, 0]}]
+        bones += [{"path": f"Palm/Finger{i}", "position": [m * x, -0.004, -0.05]} for i, (x, _) in enumerate(FINGERS)]
+        bones.append({"path": "Palm/Thumb", "position": [m * 0.045, -0.004, 0.0]})
+        write(f"assets/animation/hands/primitive/{rig}.rig.json", {"name": rig, "bones": bones})
 
-    def clip(name, duration, palm, finger, spread, thumb):
+    def clip(name, duration, palm, finger, thumb):
         # Each list holds the start and middle keys; the loop closes on the start key.
         def keys(a, b):
             return [[0] + a, [duration / 2] + b, [duration] + a]
         tracks = [{"bone": "Palm", "rotations": keys(*palm)}]
         for i in range(len(FINGERS)):
-            y = (i - 1.5) * spread
-            tracks.append({"bone": f"Palm/Finger{i}",
-                           "rotations": keys([finger[0], y, 0], [finger[1], y * 1.3, 0])})
+            tracks.append({"bone": f"Palm/Finger{i}", "rotations": keys([finger[0], 0, 0], [finger[1], 0, 0])})
         tracks.append({"bone": "Palm/Thumb", "rotations": keys(*thumb)})
         write(f"assets/animation/hands/primitive/clips/{name}.clip.json",
               {"name": name, "duration": duration, "loop": True, "tracks": tracks})
 
     # Idle: a slow breath of the palm, fingers loosely curled. Attack: the palm thrust forward and
-    # trembling, fingers straight and spread.
-    clip("Idle", 2.0, ([0, 0, 0], [4, 0, 0]), (-14, -22), 2, ([-8, 28, 0], [-12, 24, 0]))
-    clip("Attack", 0.3, ([-8, 0, 0], [-4, 0, 2]), (-2, 2), 5, ([0, 42, 0], [0, 46, 0]))
+    # trembling, fingers straight.
+    clip("Idle", 2.0, ([0, 0, 0], [4, 0, 0]), (-14, -22), ([-8, 0, 0], [-14, 0, 0]))
+    clip("Attack", 0.3, ([-8, 0, 0], [-4, 0, 0]), (-2, 3), ([0, 0, 0], [4, 0, 0]))
     write("assets/animation/hands/primitive/PrimitiveHand.controller.json", {
         "name": "PrimitiveHand", "parameters": [{"name": "IsAttacking", "type": "bool"}], "defaultState": "Idle",
         "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Attack", "clip": "Attack"}],
@@ -125,11 +129,11 @@ def flame():
             {"type": "BoxHitDetector", "_halfExtends": [0.7, 0.7, 3.3]}]}]
 
 
-def power_hand(kind, element, config, clip, extra=None):
+def power_hand(kind, element, config, clip, extra=None, left=False):
     fields = {"type": kind, "_config": config, "_rayOirign": "Origin", "_rayFX": "Ray", "_soundPlayer": "Sound",
               "_animator": "Model"}
     fields.update(extra or {})
-    children = [model(element), {"name": "Origin", "position": [0, 0, -0.13]}, sound(clip)]
+    children = [model(element, left), {"name": "Origin", "position": [0, 0, -0.13]}, sound(clip)]
     children += flame() if kind == "FirePowerHand" else [ray(element)]
     return {"root": {"name": "Hand", "components": [fields], "children": children}}
 
@@ -148,15 +152,25 @@ def main():
               {"type": "Material", "_shader": "Additive", "_color": glow,
                "_textures": [{"name": "_MainTex", "value": "builtin:softdot"}]})
 
-    write("assets/templates/hands/HandRayElectricity.json",
-          power_hand("PowerHand", "electricity", "powers/RayElectricity.json", "ray_attack_loop"))
-    write("assets/templates/hands/HandFire.json",
-          power_hand("FirePowerHand", "fire", "powers/Fire.json", "fire_attack_loop", {"_hitDetector": "Flame"}))
-    write("assets/templates/hands/HandWater.json",
-          power_hand("WaterPowerHand", "water", "powers/Water.json", "water_attack_loop",
-                     {"_groundLayers": 1, "_waterPoolFX": "templates/fx/WaterPuddle.json", "_fxInterval": 0.2}))
-    write("assets/templates/hands/HandDark.json",
-          power_hand("DarkPowerHand", "dark", "powers/Dark.json", "dark_attack_loop"))
+    for suffix, left in (("", False), ("Left", True)):
+        write(f"assets/templates/hands/HandRayElectricity{suffix}.json",
+              power_hand("PowerHand", "electricity", "powers/RayElectricity.json", "ray_attack_loop", left=left))
+        write(f"assets/templates/hands/HandFire{suffix}.json",
+              power_hand("FirePowerHand", "fire", "powers/Fire.json", "fire_attack_loop", {"_hitDetector": "Flame"},
+                         left))
+        write(f"assets/templates/hands/HandWater{suffix}.json",
+              power_hand("WaterPowerHand", "water", "powers/Water.json", "water_attack_loop",
+                         {"_groundLayers": 1, "_waterPoolFX": "templates/fx/WaterPuddle.json", "_fxInterval": 0.2},
+                         left))
+        write(f"assets/templates/hands/HandDark{suffix}.json",
+              power_hand("DarkPowerHand", "dark", "powers/Dark.json", "dark_attack_loop", left=left))
+        write(f"assets/templates/hands/HandLaser{suffix}.json", {"root": {"name": "Hand", "components": [
+            {"type": "PulsatingLaserHand", "_config": "powers/PulsatingLaser.json", "_shootOrigin": "Origin",
+             "_projectilePrefab": "templates/hands/LaserProjectile.json", "shotSound": "audio/events/LaserShot.json",
+             "_animator": "Model"}],
+            "children": [model("laser", left), {"name": "Origin", "position": [0, 0, -0.13]}]}})
+        write(f"assets/templates/hands/HandDefault{suffix}.json",
+              {"root": {"name": "Hand", "children": [model("default", left)]}})
 
     write("assets/templates/hands/LaserHit.json", {"root": {"name": "LaserHit", "components": [
         {"type": "ParticleFX", "_lifeTime": 0.4, "_particleSystems": ["."]},
@@ -169,13 +183,50 @@ def main():
          "_checkRadius": 0.12}],
         "children": [{"name": "Bolt", "scale": [0.07, 0.07, 0.5], "components": [
             {"type": "MeshRenderer", "_mesh": "box", "_material": "materials/hands/glow_laser.json"}]}]}})
-    laser = {"root": {"name": "Hand", "components": [
-        {"type": "PulsatingLaserHand", "_config": "powers/PulsatingLaser.json", "_shootOrigin": "Origin",
-         "_projectilePrefab": "templates/hands/LaserProjectile.json", "shotSound": "audio/events/LaserShot.json",
-         "_animator": "Model"}],
-        "children": [model("laser"), {"name": "Origin", "position": [0, 0, -0.13]}]}}
-    write("assets/templates/hands/HandLaser.json", laser)
-    write("assets/templates/hands/HandDefault.json", {"root": {"name": "Hand", "children": [model("default")]}})
+    player_hands()
+
+
+POWER_HANDS = ["HandRayElectricity", "HandFire", "HandWater", "HandDark", "HandLaser"]
+
+
+def player_hands():
+    """The player's hands, to sit under the main camera: two invisible touch panels (left and right
+    halves of the screen, under the other interface) merged for taps, the default hands, and for each
+    side one aim point and an aim controller per power hand. Power hands start hidden; the powers
+    controller shows and drives the ones of the active power."""
+    panels = []
+    for side, anchors in (("Left", ([0, 0], [0.5, 1])), ("Right", ([0.5, 0], [1, 1]))):
+        panels.append({"name": side, "components": [
+            {"type": "RectTransform", "_anchorMin": anchors[0], "_anchorMax": anchors[1], "_sizeDelta": [0, 0]},
+            {"type": "Image", "_color": [1, 1, 1, 0]},
+            {"type": "HandInput", "_rectTransform": f"Input/{side}"}]})
+    children = [
+        {"name": "Input", "components": [{"type": "Canvas", "_sortingOrder": -10}, {"type": "RectTransform"},
+                                          {"type": "FullScreenInput", "_inputs": ["Input/Left", "Input/Right"]}],
+         "children": panels}]
+    rest = {"Right": [0.13, -0.17, -0.42], "Left": [-0.13, -0.17, -0.42]}
+    suffix = {"Right": "", "Left": "Left"}
+    children.append({"name": "Default Hands", "children": [
+        {"name": side, "position": rest[side], "rotation": [12, 0, 0], "children": [
+            {"template": f"templates/hands/HandDefault{suffix[side]}.json", "name": "Hand"}]}
+        for side in ("Right", "Left")]})
+    sides = []
+    for side in ("Right", "Left"):
+        x = 1 if side == "Right" else -1
+        hands = [{"name": "Aim", "position": [x * 1.2, -0.6, -9], "components": [
+            {"type": "Aim", "_target": f"Power Hands/{side}/Aim/Point", "_radius": [4, 2.5, 0]}],
+            "children": [{"name": "Point"}]}]
+        for hand in POWER_HANDS:
+            name = hand[len("Hand"):]
+            hands.append({"name": name, "active": False, "position": rest[side],
+                          "components": [{"type": "AimHandController",
+                                          "_hand": f"Power Hands/{side}/{name}/Hand",
+                                          "_handInput": f"Input/{side}",
+                                          "_aim": f"Power Hands/{side}/Aim"}],
+                          "children": [{"template": f"templates/hands/{hand}{suffix[side]}.json", "name": "Hand"}]})
+        sides.append({"name": side, "children": hands})
+    children.append({"name": "Power Hands", "children": sides})
+    write("assets/templates/hands/PlayerHands.json", {"root": {"name": "Player Hands", "children": children}})
 
 
 if __name__ == "__main__":
