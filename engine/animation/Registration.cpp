@@ -2,8 +2,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AssetLoader.h"
+#include "engine/animation/ModelClips.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Registry.h"
+#include "engine/render/ModelAsset.h"
 
 namespace Engine::Animation {
 
@@ -33,6 +35,20 @@ Result<std::unique_ptr<Asset>> LoadClipFolder(const std::string& path) {
     return Result<std::unique_ptr<Asset>>::Success(std::move(library.Value()));
 }
 
+// "models/X.glb/clips": the animations of models/X.glb, loaded through the model.
+Result<std::unique_ptr<Asset>> LoadModelClips(const std::string& path) {
+    const std::string modelPath = path.substr(0, path.size() - std::string_view("/clips").size());
+    const Result<const Render::ModelAsset*> model = AssetDatabase::Load<Render::ModelAsset>(modelPath);
+    if (!model) {
+        return Result<std::unique_ptr<Asset>>::Failure(model.Error());
+    }
+    Result<std::unique_ptr<ClipLibrary>> library = ClipsFromModel(model.Value()->Data());
+    if (!library) {
+        return Result<std::unique_ptr<Asset>>::Failure(path + ": " + library.Error());
+    }
+    return Result<std::unique_ptr<Asset>>::Success(std::move(library.Value()));
+}
+
 } // namespace
 
 void RegisterTypes() {
@@ -41,6 +57,7 @@ void RegisterTypes() {
     AssetDatabase::RegisterLoader(".controller.json", LoadFile<AnimatorController, ParseController>);
     AssetDatabase::RegisterLoader(".overrides.json", LoadFile<OverrideSet, ParseOverrideSet>);
     AssetDatabase::RegisterLoader("/clips", LoadClipFolder);
+    AssetDatabase::RegisterLoader(".glb/clips", LoadModelClips);
 }
 
 } // namespace Engine::Animation
