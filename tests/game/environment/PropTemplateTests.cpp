@@ -1,0 +1,116 @@
+// The shipped props: every template loads, and broken by the hands' damage each does its own
+// thing once: pieces, a coin, a burst, a spent tower.
+#include "engine/audio/AudioScene.h"
+#include "engine/audio/Registration.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Registration.h"
+#include "engine/render/Registration.h"
+#include "engine/tween/Registration.h"
+#include "engine/tween/Tween.h"
+#include "game/audio/Registration.h"
+#include "game/data/Registration.h"
+#include "game/enemies/Registration.h"
+#include "game/environment/BreakableObstacle.h"
+#include "game/environment/ElectricityTower.h"
+#include "game/environment/Gidrant.h"
+#include "game/environment/Obstacle.h"
+#include "game/environment/Registration.h"
+#include "game/fx/Registration.h"
+#include "game/levels/DynamicObjectsHandler.h"
+#include "game/pooling/Registration.h"
+#include "game/profile/PlayerProfile.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/TempAssetRoot.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PropTemplateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestHarness::ResetGame();
+        Engine::Audio::AudioScene::Shutdown();
+        Engine::Audio::AudioSceneSettings audio;
+        audio.OpenDevice = false;
+        TestHarness::InstallService(Engine::Audio::AudioScene::Install, audio);
+        TestHarness::InstallService(Engine::Physics::PhysicsScene::Install,
+                                    Engine::Physics::PhysicsSettings{});
+        TestHarness::InstallService(Engine::Tween::Install);
+        Engine::Physics::RegisterTypes();
+        Engine::Render::RegisterTypes();
+        Engine::Tween::RegisterTypes();
+        Engine::Audio::RegisterTypes();
+        Pooling::RegisterTypes();
+        Data::RegisterTypes();
+        FX::RegisterTypes();
+        Audio::RegisterTypes();
+        Levels::DynamicObjectsHandler::RegisterType();
+        Enemies::RegisterTypes();
+        Envirnoment::RegisterTypes();
+        Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
+        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
+        Engine::Application::SetPersistentDataPath((_data.Path() / "data").string());
+        Profile::PlayerProfile::ResetForTests();
+    }
+    void TearDown() override {
+        TestHarness::ResetGame();
+        Engine::Data::AssetDatabase::SetGeneratedRoot("");
+        Engine::Data::AssetDatabase::Reset();
+        Profile::PlayerProfile::ResetForTests();
+    }
+    Testing::TempAssetRoot _data{"prop_templates"};
+};
+
+TEST_F(PropTemplateTest, EveryShippedPropLoadsAndBreaksOnceIntoWhatItLeaves) {
+    const auto files = Engine::Data::AssetDatabase::ListFolder("templates/props", ".json");
+    ASSERT_TRUE(files) << files.Error();
+    std::string objects = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "_size": [60, 1, 60]}]},
+      {"name": "Pools", "components": [{"type": "GenericPooler"}, {"type": "DynamicObjectsHandler"},
+        {"type": "AutoPooler", "AudioObjectPrefab": "audio/AudioObject.json", "MoveBackToPoolEachX": 100}]})";
+    int props = 0;
+    for (const std::string& file : files.Value()) {
+        if (file.ends_with("Coin.json")) {
+            continue; // the pickup, not a prop
+        }
+        objects += fmt::format(R"(, {{"template": "{}", "name": "P{}", "position": [{}, 0.5, -6]}})", file,
+                               props, props * 3 - 9);
+        ++props;
+    }
+    ASSERT_GE(props, 6);
+    Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [)" + objects + "]}", "Props");
+    ASSERT_NE(scene, nullptr);
+    TestHarness::Step(2, 0.02f);
+
+    std::vector<Envirnoment::Obstacle*> obstacles;
+    for (int i = 0; i < props; ++i) {
+        auto* obstacle = scene->Find(fmt::format("P{}", i))->GetComponent<Envirnoment::Obstacle>();
+        ASSERT_NE(obstacle, nullptr);
+        obstacles.push_back(obstacle);
+        for (int hit = 0; hit < 3; ++hit) {
+            obstacle->TakeDamage(1000, Data::ElementType::Other);
+        }
+        EXPECT_TRUE(obstacle->IsBroken()) << i;
+    }
+    EXPECT_EQ(Profile::PlayerProfile::SoftCurrency(), 1) << "one coin box, one coin";
+    for (Envirnoment::Obstacle* obstacle : obstacles) {
+        if (auto* hydrant = dynamic_cast<Envirnoment::Gidrant*>(obstacle)) {
+            EXPECT_TRUE(hydrant->Used());
+            EXPECT_TRUE(hydrant->Owner().GetTransform().Find("Burst/Geyser")->Owner().ActiveSelf());
+        }
+        if (auto* tower = dynamic_cast<Envirnoment::ElectricityTower*>(obstacle)) {
+            EXPECT_TRUE(tower->Used()) << "spent without a control point";
+            EXPECT_TRUE(tower->Rays().empty());
+        }
+    }
+    TestHarness::StepSeconds(5.0f, 0.02f);
+    EXPECT_EQ(Levels::DynamicObjectsHandler::Instance()->Count(), 1) << "the coin, registered once";
+    EXPECT_EQ(Profile::PlayerProfile::SoftCurrency(), 1);
+}
+
+} // namespace
