@@ -191,19 +191,30 @@ POWER_HANDS = ["HandRayElectricity", "HandFire", "HandWater", "HandDark", "HandL
 
 def player_hands():
     """The player's hands, to sit under the main camera: two invisible touch panels (left and right
-    halves of the screen, under the other interface) merged for taps, the default hands, and for each
-    side one aim point and an aim controller per power hand. Power hands start hidden; the powers
-    controller shows and drives the ones of the active power."""
+    halves of the screen, under the other interface) merged for taps, the soul absorber those taps
+    feed, the powers controller with its timer bar, the default hands, and for each side one aim
+    point and an aim controller per power hand. Power hands start hidden; the powers controller
+    shows and drives the ones of the active power."""
     panels = []
     for side, anchors in (("Left", ([0, 0], [0.5, 1])), ("Right", ([0.5, 0], [1, 1]))):
         panels.append({"name": side, "components": [
             {"type": "RectTransform", "_anchorMin": anchors[0], "_anchorMax": anchors[1], "_sizeDelta": [0, 0]},
             {"type": "Image", "_color": [1, 1, 1, 0]},
             {"type": "HandInput", "_rectTransform": f"Input/{side}"}]})
+    # The power timer, low in the middle; it takes no touches.
+    panels.append({"name": "Power Bar", "components": [
+        {"type": "RectTransform", "_anchorMin": [0.3, 0], "_anchorMax": [0.7, 0], "_pivot": [0.5, 0],
+         "_anchoredPosition": [0, 70], "_sizeDelta": [0, 30]},
+        {"type": "Image", "_color": "#30303099", "_raycastTarget": False}],
+        "children": [{"name": "Fill", "components": [
+            {"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [-6, -6]},
+            {"type": "Image", "_color": "#7FE8FF", "_type": "Filled", "_fillAmount": 1, "_raycastTarget": False},
+            {"type": "ProgressBarUI", "_progressBar": "Input/Power Bar/Fill", "_fillSpeed": 4}]}]})
     children = [
         {"name": "Input", "components": [{"type": "Canvas", "_sortingOrder": -10}, {"type": "RectTransform"},
                                           {"type": "FullScreenInput", "_inputs": ["Input/Left", "Input/Right"]}],
-         "children": panels}]
+         "children": panels},
+        {"name": "Soul Point", "position": [0, -0.25, -1.4]}]
     rest = {"Right": [0.13, -0.17, -0.42], "Left": [-0.13, -0.17, -0.42]}
     suffix = {"Right": "", "Left": "Left"}
     children.append({"name": "Default Hands", "children": [
@@ -226,7 +237,17 @@ def player_hands():
                           "children": [{"template": f"templates/hands/{hand}{suffix[side]}.json", "name": "Hand"}]})
         sides.append({"name": side, "children": hands})
     children.append({"name": "Power Hands", "children": sides})
-    write("assets/templates/hands/PlayerHands.json", {"root": {"name": "Player Hands", "children": children}})
+    names = [hand[len("Hand"):] for hand in POWER_HANDS]
+    components = [
+        {"type": "PlayerPowersController", "_defaultHands": "Default Hands", "_handsParent": "Power Hands",
+         "_rightHands": [f"Power Hands/Right/{n}" for n in names],
+         "_leftHands": [f"Power Hands/Left/{n}" for n in names],
+         "_finalHandsMove": [0, -0.6, 0.2], "_progressBar": "Input/Power Bar/Fill"},
+        # Taps pull souls from enemies only (the Enemies layer, 8).
+        {"type": "SoulAbsorber", "_powersController": ".", "_input": "Input", "_layers": 256,
+         "_soulDestination": "Soul Point", "_powerActivationDelay": 0.3}]
+    write("assets/templates/hands/PlayerHands.json",
+          {"root": {"name": "Player Hands", "components": components, "children": children}})
 
 
 if __name__ == "__main__":

@@ -4,13 +4,18 @@
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/Registration.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Registration.h"
 #include "game/audio/Registration.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/hands/AimHandController.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/PowerHand.h"
 #include "game/hands/PulsatingLaserHand.h"
+#include "game/player/PlayerPowersController.h"
+#include "game/player/Registration.h"
+#include "game/ui/Registration.h"
 #include "tests/game/hands/PowerHandFixture.h"
 
 #include <filesystem>
@@ -36,6 +41,10 @@ protected:
                                 "animation/hands"}) {
             std::filesystem::create_directories((_root.Path() / dir).parent_path());
             std::filesystem::create_directory_symlink(assets / dir, _root.Path() / dir);
+        }
+        for (const char* shared : {"animation/Enemy.controller.json", "animation/humanoid", "materials/demo",
+                                   "materials/enemies", "models", "templates/enemies"}) {
+            std::filesystem::create_symlink(assets / shared, _root.Path() / shared);
         }
         for (const char* power : {"RayElectricity", "Fire", "Water", "Dark", "PulsatingLaser"}) {
             const std::string file = std::string("powers/") + power + ".json";
@@ -91,56 +100,59 @@ TEST_F(HandTemplateTest, DefaultHandLoads) {
     EXPECT_NE(Engine::SceneManager::GetSceneByName("Level")->Find("Default/Model/Palm"), nullptr);
 }
 
-// The player's hands under a camera, fed through the event system as a finger would be.
-TEST_F(HandTemplateTest, PlayerHandsAimAndFightWithAFingerOnTheirHalfOfTheScreen) {
+// The player's hands under a camera, fed through the event system as a finger would be: a tap on
+// a shipped fire enemy pulls its soul, its power shows the fire hands, and a finger held on the
+// right half of the screen burns the enemy with the right hand only.
+TEST_F(HandTemplateTest, PlayerHandsPullASoulAndFightWithAFingerOnTheirHalfOfTheScreen) {
     Engine::UI::RegisterTypes();
+    UI::RegisterTypes();
+    Player::RegisterTypes();
     Engine::Platform::Screen::SetSize(1080, 1920);
     LoadEnemy({}, R"(, {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Sounds", "components": [{"type": "AutoPooler", "AudioObjectPrefab": "audio/AudioObject.json"}]},
         {"name": "Main Camera", "position": [-0.13, 1.6, 0], "components": [{"type": "Camera"}],
-         "children": [{"template": "templates/hands/PlayerHands.json", "name": "Hands"}]})");
+         "children": [{"template": "templates/hands/PlayerHands.json", "name": "Hands"}]},
+        {"template": "templates/enemies/EnemyFire.json", "name": "Burner", "position": [0, 0, -4.5]})");
     Engine::Scene* level = Engine::SceneManager::GetSceneByName("Level");
     auto* input = level->Find("EventSystem")->GetComponent<Engine::UI::EventSystem>();
-    Engine::GameObject* ray = level->Find("Main Camera/Hands/Power Hands/Right/RayElectricity");
-    Engine::GameObject* leftRay = level->Find("Main Camera/Hands/Power Hands/Left/RayElectricity");
-    ASSERT_NE(ray, nullptr);
-    ASSERT_NE(leftRay, nullptr);
-    EXPECT_FALSE(ray->ActiveSelf()) << "power hands wait for their power";
-    EXPECT_TRUE(level->Find("Main Camera/Hands/Default Hands")->ActiveInHierarchy());
+    auto* burner = level->Find("Burner")->GetComponent<Enemies::Enemy>();
+    ASSERT_NE(burner, nullptr);
+    auto* powers = level->Find("Main Camera/Hands")->GetComponent<Player::PlayerPowersController>();
+    ASSERT_NE(powers, nullptr);
+    Engine::GameObject* right = level->Find("Main Camera/Hands/Power Hands/Right/Fire");
+    Engine::GameObject* left = level->Find("Main Camera/Hands/Power Hands/Left/Fire");
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(right->ActiveSelf()) << "power hands wait for their power";
+    EXPECT_TRUE(level->Find("Main Camera/Hands/Default Hands")->ActiveSelf());
 
-    // What the powers controller does for the ray power: show the hands and give them control.
-    for (Engine::GameObject* hand : {ray, leftRay}) {
-        hand->SetActive(true);
-        auto* controller = hand->GetComponent<Hands::AimHandController>();
-        controller->ResetToInitialState();
-        controller->ToggleControl(true);
-        EXPECT_EQ(controller->HandId(), "ray_electricity");
-    }
-    TestHarness::Step(1, 0.02f);
-
-    // A quick tap reaches the merged taps, and attacks nothing.
-    std::vector<glm::vec2> taps;
-    const Engine::Subscription tapped = level->Find("Main Camera/Hands/Input")
-                                            ->GetComponent<Hands::FullScreenInput>()
-                                            ->Click.Subscribe([&](const glm::vec2& p) { taps.push_back(p); });
-    input->Press(0, {800, 900});
-    input->Release(0, {800, 900});
-    TestHarness::Step(5, 0.02f);
-    EXPECT_EQ(taps.size(), 1u);
-    EXPECT_FLOAT_EQ(E().CurrentHealth(), 100.0f);
+    // A quick tap on the enemy, where the camera sees its chest.
+    const glm::vec3 spine = burner->Body()->MiddleSpine()->Position();
+    const glm::vec3 screen = Engine::Render::Camera::Main()->WorldToScreenPoint(spine);
+    input->Press(0, {screen.x, screen.y});
+    input->Release(0, {screen.x, screen.y});
+    TestHarness::StepSeconds(2.0f, 0.02f);
+    ASSERT_TRUE(powers->PowerActivated());
+    EXPECT_EQ(powers->ActivePower(), "fire");
+    EXPECT_TRUE(right->ActiveSelf());
+    EXPECT_TRUE(left->ActiveSelf());
+    EXPECT_FALSE(level->Find("Main Camera/Hands/Power Hands/Right/Water")->ActiveSelf());
+    EXPECT_FALSE(level->Find("Main Camera/Hands/Default Hands")->ActiveSelf());
+    const float full = burner->MaxHealth();
+    EXPECT_FLOAT_EQ(burner->CurrentHealth(), full) << "taps don't attack";
 
     // A finger held on the right half aims the right hand only.
     input->Press(0, {800, 900});
     input->Move(0, {800.5f, 900});
     TestHarness::StepSeconds(1.0f, 0.02f);
-    EXPECT_LT(E().CurrentHealth(), 90.0f);
-    EXPECT_TRUE(ray->GetComponent<Hands::AimHandController>()->TakesAim());
-    EXPECT_FALSE(leftRay->GetComponent<Hands::AimHandController>()->TakesAim());
-    EXPECT_TRUE(level->Find("Main Camera/Hands/Power Hands/Right/RayElectricity/Hand/Ray")->ActiveSelf());
+    EXPECT_LT(burner->CurrentHealth(), full - 10.0f);
+    EXPECT_TRUE(right->GetComponent<Hands::AimHandController>()->TakesAim());
+    EXPECT_FALSE(left->GetComponent<Hands::AimHandController>()->TakesAim());
+    EXPECT_TRUE(level->Find("Main Camera/Hands/Power Hands/Right/Fire/Hand/Ray")->ActiveSelf());
     input->Release(0, {800.5f, 900});
     TestHarness::Step(2, 0.02f);
-    EXPECT_FALSE(ray->GetComponent<Hands::AimHandController>()->TakesAim());
-    EXPECT_FALSE(level->Find("Main Camera/Hands/Power Hands/Right/RayElectricity/Hand/Ray")->ActiveSelf());
+    EXPECT_FALSE(right->GetComponent<Hands::AimHandController>()->TakesAim());
+    EXPECT_FALSE(level->Find("Main Camera/Hands/Power Hands/Right/Fire/Hand/Ray")->ActiveSelf());
 }
 
 } // namespace
