@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Registration.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
@@ -347,6 +350,40 @@ TEST_F(RagdollTest, VariantsChangeColourSizeAndArmour) {
         EXPECT_TRUE(Ragdoll(i).HasBalance()) << i;
         EXPECT_LT(MaxBoneToBodyDistance(Ragdoll(i)), 0.06f) << i;
     }
+}
+
+// The skinned humanoid: its model's skin is driven by the same bones, so the ragdoll lays the body
+// down, and a pose copied onto another character (as a soul takes its enemy's) shows on its skin.
+TEST_F(RagdollTest, SkinnedHumanoidsFollowTheirRagdollAndTakeACopiedPose) {
+    TestHarness::InstallService(Render::RenderScene::Install);
+    ASSERT_NE(Load({"HumanoidSkinned", "HumanoidSkinned"}), nullptr);
+    const auto skin = [](int i) {
+        return Character(i).GetComponentInChildren<Render::SkinnedMeshRenderer>();
+    };
+    const auto animator = [](int i) { return Character(i).GetComponentInChildren<Animation::Animator>(); };
+    ASSERT_NE(skin(0), nullptr);
+    ASSERT_NE(skin(1), nullptr);
+    EXPECT_EQ(skin(0)->Bones().size(), 0u) << "bound at the first draw";
+    animator(0)->SetBool("IsMoving", true);
+    TestHarness::Step(20);
+    EXPECT_EQ(skin(0)->Bones().size(), 18u);
+    EXPECT_GT(skin(0)->WorldBounds().Max.y, 1.6f) << "standing";
+
+    // The second, its animator and ragdoll off as a soul's copy has them, takes the runner's pose:
+    // its skin, seen from its own root, matches.
+    animator(1)->SetEnabled(false);
+    Ragdoll(1).SetEnabled(false);
+    ASSERT_TRUE(animator(0)->CopyPoseTo(*animator(1)));
+    TestHarness::Step(1, 1e-6f);
+    const glm::vec3 offset = Character(1).GetTransform().Position() - Character(0).GetTransform().Position();
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(skin(1)->WorldBounds().Min[axis], skin(0)->WorldBounds().Min[axis] + offset[axis], 0.02f);
+        EXPECT_NEAR(skin(1)->WorldBounds().Max[axis], skin(0)->WorldBounds().Max[axis] + offset[axis], 0.02f);
+    }
+
+    Ragdoll(0).SetState(RagdollState::Dead);
+    TestHarness::Step(180);
+    EXPECT_LT(skin(0)->WorldBounds().Max.y, 0.8f) << "lying on the floor";
 }
 
 } // namespace
