@@ -29,6 +29,7 @@
 #include "game/core/UpdateSystem.h"
 #include "game/data/Registration.h"
 #include "game/enemies/Registration.h"
+#include "game/environment/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/Registration.h"
@@ -81,6 +82,7 @@ public:
         ::Audio::RegisterTypes();
         Levels::RegisterTypes();
         Enemies::RegisterTypes();
+        Envirnoment::RegisterTypes();
         Player::RegisterTypes();
     }
     ~Game() {

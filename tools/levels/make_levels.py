@@ -17,6 +17,9 @@ import random
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
 ENEMIES = "templates/enemies/"
+PROPS = "templates/props/"
+# Height of each prop's origin above the ground (the breakables are centred on theirs).
+PROP_LIFT = {"Crate": 0.5, "CoinBox": 0.4, "Barrel": 0.55, "Rock": 0.4, "Hydrant": 0.0, "ElectricityTower": 0.0}
 
 
 def write(rel, data, compact=False):
@@ -214,17 +217,20 @@ class Level:
         self.ground_mat = ground_mat
         self.path_mat = path_mat
         self.points = []  # (name, x, z, enemies or None)
+        self.props = {}  # point name: [(template, lateral, distance)], placed like its enemies
         self.scenery = []
         self.blocked = []  # (x, z, radius): enemy spots and the ground between them and their stop
 
-    def point(self, name, x, z, enemies=None):
+    def point(self, name, x, z, enemies=None, props=()):
         self.points.append((name, x, z, enemies))
+        # Props stand within reach of the point's enemies, where no scenery is scattered.
+        self.props[name] = list(props)
 
     def xz(self):
         return [(p[1], p[2]) for p in self.points]
 
-    def enemy_spots(self):
-        """World (x, z) and yaw of every enemy, by point index."""
+    def enemy_spots(self, of_props=False):
+        """World (x, z) and yaw of every enemy (or prop), by point index."""
         spots = {}
         xz = self.xz()
         for i, (name, x, z, enemies) in enumerate(self.points):
@@ -233,7 +239,7 @@ class Level:
             hx, hz = heading_at(xz, i)
             rx, rz = -hz, hx  # right of the heading
             spots[i] = []
-            for template, lateral, distance in enemies:
+            for template, lateral, distance in (self.props[name] if of_props else enemies):
                 ex, ez = x + hx * distance + rx * lateral, z + hz * distance + rz * lateral
                 yaw = math.degrees(math.atan2(-(x - ex), -(z - ez)))  # facing the stop
                 spots[i].append((template, ex, ez, yaw))
@@ -296,6 +302,7 @@ class Level:
                                 "components": [{"type": "MeshRenderer", "_mesh": "plane",
                                                 "_material": material(self.ground_mat)}]}]}
         spots = self.enemy_spots()
+        prop_spots = self.enemy_spots(of_props=True)
         path_children = []
         for i, (name, x, z, enemies) in enumerate(self.points):
             child = {"name": name, "position": [x, 0, z]}
@@ -308,6 +315,10 @@ class Level:
                         label = template.replace("Enemy", "") or "Enemy"
                         content.append({"template": ENEMIES + template + ".json", "name": "%s %d" % (label, k + 1),
                                         "position": [round(ex - x, 3), 0, round(ez - z, 3)],
+                                        "rotation": [0, round(yaw, 2), 0]})
+                    for k, (template, ex, ez, yaw) in enumerate(prop_spots.get(i, [])):
+                        content.append({"template": PROPS + template + ".json", "name": "%s %d" % (template, k + 1),
+                                        "position": [round(ex - x, 3), PROP_LIFT[template], round(ez - z, 3)],
                                         "rotation": [0, round(yaw, 2), 0]})
                     child["components"][0]["_contentRoot"] = "Path/%s/Content" % name
                     child["children"] = [{"name": "Content", "children": content}]
@@ -387,9 +398,11 @@ def wall_maker(level, mats, height, thickness, name, tilt=0.0, vary=0.15):
 
 def meadow():
     level = Level("level_01", 11, "grass", "meadow_path")
-    level.point("Start", 0, 0, [("EnemyFire", -1.6, 15), ("EnemyWater", 1.6, 17)])
+    level.point("Start", 0, 0, [("EnemyFire", -1.6, 15), ("EnemyWater", 1.6, 17)],
+                [("Hydrant", -3.6, 14), ("CoinBox", 3.4, 13), ("Crate", 3.6, 15.5)])
     level.point("Bend 1", 3, -18)
-    level.point("Glade", 10, -36, [("EnemyWater", -2.2, 16), ("EnemyFire", 0, 19), ("EnemyWater", 2.2, 16)])
+    level.point("Glade", 10, -36, [("EnemyWater", -2.2, 16), ("EnemyFire", 0, 19), ("EnemyWater", 2.2, 16)],
+                [("Hydrant", -4.2, 15), ("ElectricityTower", 3.8, 19), ("CoinBox", -2.8, 12.5)])
     level.point("Bend 2", 8, -52)
     level.point("Finish", 2, -66, [])
     level.prepare()
@@ -406,12 +419,15 @@ def meadow():
 
 def canyon():
     level = Level("level_02", 22, "sand", "sandstone_dark")
-    level.point("Start", 0, 0, [("EnemyWater", -1.6, 15), ("EnemyElectricity", 1.6, 17)])
+    level.point("Start", 0, 0, [("EnemyWater", -1.6, 15), ("EnemyElectricity", 1.6, 17)],
+                [("CoinBox", -3.4, 13), ("Barrel", 3.4, 14)])
     level.point("Bend 1", -4, -16)
-    level.point("Gorge", -10, -32, [("EnemyFire", -2.2, 16), ("EnemyWater", 0, 18.5), ("EnemyDark", 2.2, 16)])
+    level.point("Gorge", -10, -32, [("EnemyFire", -2.2, 16), ("EnemyWater", 0, 18.5), ("EnemyDark", 2.2, 16)],
+                [("Hydrant", -4.0, 15), ("Rock", 3.8, 13.5)])
     level.point("Bend 2", -6, -48)
     level.point("Mesa", 2, -62, [("EnemyLaser", -2.4, 17), ("EnemyWater", -0.8, 15),
-                                 ("EnemyElectricity", 0.8, 19), ("EnemyFire", 2.4, 17)])
+                                 ("EnemyElectricity", 0.8, 19), ("EnemyFire", 2.4, 17)],
+                [("ElectricityTower", -4.0, 19), ("Hydrant", 4.2, 15), ("CoinBox", 3.4, 12.5)])
     level.point("Bend 3", 6, -76)
     level.point("Finish", 4, -90, [])
     level.prepare()
@@ -429,14 +445,17 @@ def canyon():
 
 def town():
     level = Level("level_03", 33, "cobble", "plaster")
-    level.point("Start", 0, 0, [("EnemyFire", -2.2, 15), ("EnemyArmoured", 0, 17.5), ("EnemyWater", 2.2, 15)])
+    level.point("Start", 0, 0, [("EnemyFire", -2.2, 15), ("EnemyArmoured", 0, 17.5), ("EnemyWater", 2.2, 15)],
+                [("CoinBox", -3.8, 13), ("Crate", 4.0, 13.5)])
     level.point("Bend 1", 2, -16)
-    level.point("Market", 8, -30, [("EnemyElectricity", -2.4, 16), ("EnemyShield", 0, 18), ("EnemyLaser", 2.4, 16)])
+    level.point("Market", 8, -30, [("EnemyElectricity", -2.4, 16), ("EnemyShield", 0, 18), ("EnemyLaser", 2.4, 16)],
+                [("Hydrant", -4.4, 15), ("ElectricityTower", 4.2, 18.5), ("Barrel", 3.6, 13)])
     level.point("Bend 2", 14, -44)
     level.point("Well", 12, -60, [("EnemyArmoured", -2.4, 16), ("EnemyHeavy", 0, 19), ("EnemyDark", 2.4, 16)])
     level.point("Bend 3", 6, -74)
     level.point("Gate", 0, -88, [("EnemyWater", -2.8, 15), ("EnemyShield", -1.0, 17.5),
-                                 ("EnemyArmoured", 1.0, 17.5), ("EnemyElectricity", 2.8, 15)])
+                                 ("EnemyArmoured", 1.0, 17.5), ("EnemyElectricity", 2.8, 15)],
+                [("Hydrant", -4.6, 14), ("CoinBox", 4.4, 13)])
     level.point("Bend 4", -2, -102)
     level.point("Finish", 0, -114, [])
     level.prepare()

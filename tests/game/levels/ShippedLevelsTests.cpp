@@ -26,6 +26,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/Registration.h"
+#include "game/environment/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelData.h"
@@ -70,6 +71,7 @@ protected:
         ::Audio::RegisterTypes();
         Levels::RegisterTypes();
         Enemies::RegisterTypes();
+        Envirnoment::RegisterTypes();
         Player::RegisterTypes();
         TestHarness::InstallService(Physics::PhysicsScene::Install, Physics::PhysicsSettings{});
         TestHarness::InstallService(Navigation::NavigationScene::Install);
