@@ -6,6 +6,11 @@
 #include "game/core/Hub.h"
 #include "game/core/UpdateSystemExt.h"
 #include "game/debug/DebugOptions.h"
+#include "game/enemies/Enemy.h"
+#include "game/environment/Box.h"
+#include "game/environment/ElectricityTower.h"
+#include "game/environment/Gidrant.h"
+#include "game/environment/Obstacle.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelManager.h"
@@ -52,6 +57,7 @@ void AutoplayBot::Awake() {
                     ++_current.Points; // the one before it was passed
                 }
                 _killAt = -1.0;
+                _propsTried = false;
                 Progressed();
             });
         }
@@ -61,7 +67,15 @@ void AutoplayBot::Awake() {
         _levelRunning = true;
         _levelStart = Engine::Time::GameTime();
         _current.CoinsBefore = PlayerProfile::SoftCurrency();
+        _lastBalance = _current.CoinsBefore;
         Progressed();
+    }));
+    Own(Hub::SoftCurrencyChanged.Subscribe([this](std::int64_t balance) {
+        // Only coins raise the balance during a level.
+        if (_levelRunning && balance > _lastBalance) {
+            _current.Coins += balance - _lastBalance;
+        }
+        _lastBalance = balance;
     }));
     Own(Hub::LevelProgressChanged.Subscribe([this] { Progressed(); }));
     Own(Hub::EnemyDied.Subscribe([this] {
@@ -113,9 +127,60 @@ void AutoplayBot::OnSystemUpdate(float) {
     if (_killAt < 0.0) {
         _killAt = now + _settings.ReactionDelay; // the fight started: react like a person would
     } else if (now >= _killAt) {
-        Debug::DebugOptions::Current().Kill();
+        // Props first; what they set off (a hydrant's water, a tower's discharge) gets a moment.
+        const bool broke = !_propsTried && BreakProps(*point);
+        _propsTried = true;
+        if (!broke) {
+            Debug::DebugOptions::Current().Kill();
+        }
         _killAt = now + _settings.ReactionDelay; // enemies that survived get another go
     }
+}
+
+bool AutoplayBot::BreakProps(const Levels::ControlPoint& point) {
+    const Engine::GameObject* root = point.ContentRoot();
+    if (root == nullptr) {
+        return false;
+    }
+    std::vector<Envirnoment::Obstacle*> props;
+    root->GetComponentsInChildren(props);
+    int living = 0;
+    for (const Engine::Weak<Enemies::Enemy>& weak : point.AllEnemies()) {
+        const Enemies::Enemy* enemy = weak.Get();
+        living += enemy != nullptr && enemy->IsAlive() ? 1 : 0;
+    }
+    auto enemyNear = [&](const Engine::GameObject& prop, float reach) {
+        for (const Engine::Weak<Enemies::Enemy>& weak : point.AllEnemies()) {
+            const Enemies::Enemy* enemy = weak.Get();
+            if (enemy != nullptr && enemy->IsAlive() &&
+                glm::distance(enemy->GetTransform().Position(), prop.GetTransform().Position()) < reach) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool broke = false;
+    auto hit = [&](Envirnoment::Obstacle& prop) {
+        prop.TakeDamage(prop.CurrentHealth() * 1000.0f + 1000.0f, Data::ElementType::Other);
+        broke = broke || prop.IsBroken();
+    };
+    // Hydrants before towers: the water makes the discharge deadly.
+    for (Envirnoment::Obstacle* prop : props) {
+        if (prop->IsBroken()) {
+            continue;
+        }
+        if (dynamic_cast<Envirnoment::Box*>(prop) != nullptr ||
+            (dynamic_cast<Envirnoment::Gidrant*>(prop) != nullptr && enemyNear(prop->Owner(), 6.0f))) {
+            hit(*prop);
+        }
+    }
+    for (Envirnoment::Obstacle* prop : props) {
+        if (!prop->IsBroken() && living >= 2 &&
+            dynamic_cast<Envirnoment::ElectricityTower*>(prop) != nullptr) {
+            hit(*prop);
+        }
+    }
+    return broke;
 }
 
 void AutoplayBot::EndLevel(const char* result) {
@@ -126,9 +191,15 @@ void AutoplayBot::EndLevel(const char* result) {
     _current.Result = result;
     _current.Seconds = Engine::Time::GameTime() - _levelStart;
     _current.CoinsAfter = Profile::PlayerProfile::SoftCurrency();
+    std::vector<Envirnoment::Obstacle*> props;
+    Engine::FindObjectsOfType(props, true);
+    for (const Envirnoment::Obstacle* prop : props) {
+        _current.Props += prop->IsBroken() ? 1 : 0;
+    }
     _levels.push_back(_current);
-    Engine::Log::Info("autoplay: level {} ({}) {} in {:.1f} s, {} points, {} kills", _current.Level,
-                      _current.Scene, result, _current.Seconds, _current.Points, _current.Kills);
+    Engine::Log::Info("autoplay: level {} ({}) {} in {:.1f} s, {} points, {} kills, {} props, {} coins",
+                      _current.Level, _current.Scene, result, _current.Seconds, _current.Points,
+                      _current.Kills, _current.Props, _current.Coins);
     _log.Clear();
     Progressed();
 }
@@ -163,9 +234,9 @@ std::string AutoplayBot::ReportJson() const {
         const AutoplayLevelReport& l = _levels[i];
         json += fmt::format(
             "{}\n  {{\"level\": {}, \"scene\": {}, \"result\": {}, \"seconds\": {:.3f}, \"points\": {}, "
-            "\"kills\": {}, \"coins_before\": {}, \"coins_after\": {}}}",
+            "\"kills\": {}, \"coins_before\": {}, \"coins_after\": {}, \"props\": {}, \"coins\": {}}}",
             i == 0 ? "" : ",", l.Level, JsonString(l.Scene), JsonString(l.Result), l.Seconds, l.Points,
-            l.Kills, l.CoinsBefore, l.CoinsAfter);
+            l.Kills, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins);
     }
     return json + "\n]}\n";
 }

@@ -18,8 +18,9 @@
 #include <vector>
 
 namespace Levels {
+class ControlPoint;
 class LevelManager;
-}
+} // namespace Levels
 
 namespace App {
 
@@ -39,6 +40,8 @@ struct AutoplayLevelReport {
     int Kills = 0;
     std::int64_t CoinsBefore = 0;
     std::int64_t CoinsAfter = 0;
+    int Props = 0;          // props of the level broken, by the bot or by what it set off
+    std::int64_t Coins = 0; // coins credited during the level
 };
 
 class AutoplayBot : public Engine::Component, public UpdateSys::IUpdatable {
@@ -60,6 +63,9 @@ private:
     void Fail(const std::string& why);
     void EndLevel(const char* result);
     void Finish();
+    // Breaks the current point's props where a person would: every coin box, a hydrant with
+    // enemies near it, a tower once enemies crowd its point. True if anything broke.
+    bool BreakProps(const Levels::ControlPoint& point);
 
     AutoplaySettings _settings;
     Engine::LogCapture _log;
@@ -71,6 +77,8 @@ private:
     bool _finished = false;
     double _lastProgress = 0.0;
     double _killAt = -1.0;
+    bool _propsTried = false;
+    std::int64_t _lastBalance = 0;
     double _levelStart = 0.0;
     int _exitCode = 0;
 };

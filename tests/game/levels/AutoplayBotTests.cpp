@@ -61,7 +61,7 @@ TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForAndReportsEach) {
     EXPECT_NE(bot->ReportJson().find(R"({"level": 1, "scene": "one", "result": "won", "seconds": )"),
               std::string::npos)
         << bot->ReportJson();
-    EXPECT_NE(bot->ReportJson().find(R"("points": 3, "kills": 3, "coins_before": 40, "coins_after": 40})"),
+    EXPECT_NE(bot->ReportJson().find(R"("points": 3, "kills": 3, "coins_before": 40, "coins_after": 40, "props": 0, "coins": 0})"),
               std::string::npos);
 }
 
