@@ -4,10 +4,45 @@
 #include "engine/core/Transform.h"
 #include "game/audio/AudioEvent.h"
 #include "game/audio/AudioObject.h"
+#include "game/pooling/AutoPooler.h"
+#include "game/pooling/GenericPool.h"
 #include "game/pooling/PoolingExt.h"
 
 namespace Audio {
 namespace {
+
+void MakeRoomFor(Pooling::AutoPooler& pooler, const AudioEvent& ae) {
+    if (ae.IsLooping()) {
+        return; // a loop belongs to whoever started it
+    }
+    const Pooling::GenericPool* pool = pooler.FindPool(pooler.AudioObjectPrefab);
+    if (pool == nullptr) {
+        return;
+    }
+    const Pooling::ElementSet& inUse = pool->InUseElements();
+    int held = 0;
+    AudioObject* finished = nullptr;
+    AudioObject* oldest = nullptr;
+    for (int i = 0; i < inUse.Count(); ++i) {
+        auto* object = dynamic_cast<AudioObject*>(inUse.At(i));
+        if (object == nullptr || object->GetAudioEvent() != &ae) {
+            continue;
+        }
+        ++held;
+        if (finished == nullptr && object->IsAvailable()) {
+            finished = object;
+        }
+        if (oldest == nullptr || object->StartTime() < oldest->StartTime()) {
+            oldest = object;
+        }
+    }
+    if (held < AudioEventExt::MaxSimultaneousPlays) {
+        return;
+    }
+    AudioObject* victim = finished != nullptr ? finished : oldest;
+    victim->Stop();
+    victim->Decommission();
+}
 
 AudioObject* Take(const AudioEvent* ae) {
     if (ae == nullptr) {
@@ -23,6 +58,7 @@ AudioObject* Take(const AudioEvent* ae) {
                            ae->Path());
         return nullptr;
     }
+    MakeRoomFor(*pooler, *ae);
     return pooler->InstantiateFromPool<AudioObject>(pooler->AudioObjectPrefab);
 }
 

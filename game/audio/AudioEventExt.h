@@ -3,6 +3,11 @@
 // the sound object comes from the auto pooler, follows its own playback and is reclaimed by the
 // auto pooler's sweep when it has finished. Callers don't keep or stop it.
 //
+// At most MaxSimultaneousPlays one-shots of one event are held at once (playing, or finished and
+// not yet swept): a further play reclaims a finished one, else cuts the oldest. A crowd of the
+// same hit only muddies the mix, and every held sound object keeps an audio source. Looping
+// sounds are never cut.
+//
 // Every form returns null (and plays nothing) when the event is null or no sound object can be
 // taken (no auto pooler, no AudioObjectPrefab: logged).
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +33,8 @@ struct PoolPlayOptions {
 
 class AudioEventExt {
 public:
+    static constexpr int MaxSimultaneousPlays = 8;
+
     static AudioObject* PoolPlay(const AudioEvent* ae);
     static AudioObject* PoolPlay(const AudioEvent* ae, const PoolPlayOptions& options);
     static AudioObject* PoolPlay(const AudioEvent* ae, const glm::vec3& position,

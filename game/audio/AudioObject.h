@@ -49,6 +49,8 @@ public:
     float PlayPitch() const { return _pitch; }
     float InitialVolume() const { return _initialVolume; }
     bool ShouldDecommission() const { return _shouldDecommission; }
+    // The update system's running total when playback was initialised.
+    float StartTime() const { return _startTime; }
 
     // Takes the event, samples its volume, fixes the pitch (stretched to fitDuration when fit)
     // and starts playing.

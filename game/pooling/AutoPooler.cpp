@@ -38,6 +38,11 @@ void AutoPooler::Sweep() {
     // Collect first, decommission after: decommissioning moves elements between the sets.
     _cache.clear();
     try {
+        std::size_t inUseCount = 0;
+        for (const auto& entry : PoolerLibrary()) {
+            inUseCount += static_cast<std::size_t>(entry.second->InUseElements().Count());
+        }
+        _cache.reserve(inUseCount); // grows with the pools only, not with the sweeps
         for (const auto& [prefab, pool] : PoolerLibrary()) {
             const ElementSet& inUse = pool->InUseElements();
             for (int i = 0; i < inUse.Count(); ++i) {

@@ -8,7 +8,9 @@
 #include "tests/game/audio/AudioFixture.h"
 #include "tests/support/TestLog.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 using namespace AudioTest;
@@ -118,6 +120,50 @@ TEST_F(AudioEventTest, OneShotPlaysForItsClipAndTheSweepReclaimsIt) {
 
     // The next play reuses it.
     EXPECT_EQ(AudioEventExt::PoolPlay(ae), object);
+}
+
+TEST_F(AudioEventTest, APlayBeyondTheCapCutsTheOldestOneShotOfThatEventOnly) {
+    LoadPoolerScene(10.0f);
+    const auto* hit = Event("Hit", R"("Clips": ["tone_a"])");
+    const auto* other = Event("Other", R"("Clips": ["tone_b"])");
+    std::vector<AudioObject*> played;
+    for (int i = 0; i < AudioEventExt::MaxSimultaneousPlays; ++i) {
+        played.push_back(AudioEventExt::PoolPlay(hit));
+        TestHarness::Step(1);
+    }
+    EXPECT_EQ(InUse(), AudioEventExt::MaxSimultaneousPlays);
+    AudioObject* another = AudioEventExt::PoolPlay(other);
+    ASSERT_NE(another, nullptr);
+    EXPECT_EQ(InUse(), AudioEventExt::MaxSimultaneousPlays + 1) << "the cap is per event";
+
+    AudioObject* next = AudioEventExt::PoolPlay(hit);
+    EXPECT_EQ(next, played.front()) << "the oldest was cut and its object reused";
+    EXPECT_EQ(InUse(), AudioEventExt::MaxSimultaneousPlays + 1);
+    EXPECT_EQ(next->MimicSource()->TimeSamples(), 0) << "it starts over";
+    for (std::size_t i = 1; i < played.size(); ++i) {
+        EXPECT_TRUE(played[i]->MimicSource()->IsPlaying()) << i;
+    }
+    EXPECT_TRUE(another->MimicSource()->IsPlaying());
+}
+
+TEST_F(AudioEventTest, ABarrageOfOneHitKeepsTheSourcesInUseBounded) {
+    LoadPoolerScene(1.0f);
+    const auto* hit = Event("Hit", R"("Clips": ["tone_a"])");
+    const auto* loop = Event("Loop", R"("Clips": ["tone_short"], "_isLooping": true)");
+    for (int i = 0; i < AudioEventExt::MaxSimultaneousPlays + 2; ++i) {
+        ASSERT_NE(AudioEventExt::PoolPlay(loop), nullptr);
+    }
+    const int loops = AudioEventExt::MaxSimultaneousPlays + 2; // loops are never cut
+    int most = 0;
+    for (int frame = 0; frame < 180; ++frame) { // a hundred hits a frame for three seconds
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_NE(AudioEventExt::PoolPlay(hit), nullptr);
+        }
+        most = std::max(most, InUse());
+        TestHarness::Step(1);
+    }
+    EXPECT_EQ(most, loops + AudioEventExt::MaxSimultaneousPlays);
+    EXPECT_LE(Engine::Audio::AudioScene::System().SourcesInUse(), most + 1);
 }
 
 TEST_F(AudioEventTest, LoopingSoundIsNeverSweptWithoutALimitAndIsAfterItsLimit) {
