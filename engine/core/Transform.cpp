@@ -57,12 +57,32 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(QuatFromEuler(degrees));
 }
 
+namespace {
+
+// Translation * rotation * scale, written out: three full 4x4 products cost several times more.
+glm::mat4 ComposeTrs(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return {glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f), glm::vec4(r[2] * scale.z, 0.0f),
+            glm::vec4(position, 1.0f)};
+}
+
+// a * b for matrices whose last row is (0, 0, 0, 1), as every placement here is.
+glm::mat4 MultiplyAffine(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out;
+    for (int c = 0; c < 3; ++c) {
+        out[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    }
+    out[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return out;
+}
+
+} // namespace
+
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
+        const glm::mat4 local = ComposeTrs(_localPosition, _localRotation, _localScale);
         if (_parent != nullptr) {
-            _world = _parent->LocalToWorldMatrix() * local;
+            _world = MultiplyAffine(_parent->LocalToWorldMatrix(), local);
             _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
         } else {
             _world = local;
@@ -74,7 +94,13 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    // The inverse of an affine placement: the inverted 3x3 part and the translation taken back
+    // through it.
+    const glm::mat4& world = LocalToWorldMatrix();
+    const glm::mat3 linear = glm::inverse(glm::mat3(world));
+    glm::mat4 out(linear);
+    out[3] = glm::vec4(-(linear * glm::vec3(world[3])), 1.0f);
+    return out;
 }
 
 glm::vec3 Transform::Position() const {
@@ -145,7 +171,8 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const glm::mat4& m = LocalToWorldMatrix();
+    return glm::inverse(glm::mat3(m)) * (world - glm::vec3(m[3]));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
     return Rotation() * local;
