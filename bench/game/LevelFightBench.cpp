@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +32,8 @@ void BM_LevelFightFrame(benchmark::State& state) {
     static bool started = false;
     if (!started) {
         started = true;
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "sh_bench_levels";
+        const std::filesystem::path data =
+            std::filesystem::temp_directory_path() / ("sh_bench_levels_" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         Engine::Application::SetPersistentDataPath(data.string());
         Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);

@@ -401,9 +401,8 @@ TEST_F(RenderPixels, ScreenshotWritesTheFrameAsPng) {
     stbi_image_free(png);
     std::filesystem::remove(path);
 
-    EXPECT_FALSE(WritePng((std::filesystem::temp_directory_path() / "no-such-dir" / "x.png").string(), Width,
-                          Height, scratch)
-                     .Ok());
+    EXPECT_FALSE(
+        WritePng((Testing::ProcessTempPath("no-such-dir") / "x.png").string(), Width, Height, scratch).Ok());
 }
 
 TEST_F(RenderPixels, ShowcaseDrawsEveryPart) {
