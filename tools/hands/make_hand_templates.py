@@ -201,15 +201,16 @@ def player_hands():
             {"type": "RectTransform", "_anchorMin": anchors[0], "_anchorMax": anchors[1], "_sizeDelta": [0, 0]},
             {"type": "Image", "_color": [1, 1, 1, 0]},
             {"type": "HandInput", "_rectTransform": f"Input/{side}"}]})
-    # The power timer, low in the middle; it takes no touches.
+    # The power timer, low in the middle; it takes no touches. The bar sits on its root, which the
+    # powers controller shows and hides, so the frame goes with the fill.
     panels.append({"name": "Power Bar", "components": [
         {"type": "RectTransform", "_anchorMin": [0.3, 0], "_anchorMax": [0.7, 0], "_pivot": [0.5, 0],
          "_anchoredPosition": [0, 70], "_sizeDelta": [0, 30]},
-        {"type": "Image", "_color": "#30303099", "_raycastTarget": False}],
+        {"type": "Image", "_color": "#30303099", "_raycastTarget": False},
+        {"type": "ProgressBarUI", "_progressBar": "Input/Power Bar/Fill", "_fillSpeed": 4}],
         "children": [{"name": "Fill", "components": [
             {"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [-6, -6]},
-            {"type": "Image", "_color": "#7FE8FF", "_type": "Filled", "_fillAmount": 1, "_raycastTarget": False},
-            {"type": "ProgressBarUI", "_progressBar": "Input/Power Bar/Fill", "_fillSpeed": 4}]}]})
+            {"type": "Image", "_color": "#7FE8FF", "_type": "Filled", "_fillAmount": 1, "_raycastTarget": False}]}]})
     children = [
         {"name": "Input", "components": [{"type": "Canvas", "_sortingOrder": -10}, {"type": "RectTransform"},
                                           {"type": "FullScreenInput", "_inputs": ["Input/Left", "Input/Right"]}],
@@ -242,7 +243,7 @@ def player_hands():
         {"type": "PlayerPowersController", "_defaultHands": "Default Hands", "_handsParent": "Power Hands",
          "_rightHands": [f"Power Hands/Right/{n}" for n in names],
          "_leftHands": [f"Power Hands/Left/{n}" for n in names],
-         "_finalHandsMove": [0, -0.6, 0.2], "_progressBar": "Input/Power Bar/Fill"},
+         "_finalHandsMove": [0, -0.6, 0.2], "_progressBar": "Input/Power Bar"},
         # Taps pull souls from enemies only (the Enemies layer, 8).
         {"type": "SoulAbsorber", "_powersController": ".", "_input": "Input", "_layers": 256,
          "_soulDestination": "Soul Point", "_powerActivationDelay": 0.3}]

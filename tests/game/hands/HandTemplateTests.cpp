@@ -125,6 +125,8 @@ TEST_F(HandTemplateTest, PlayerHandsPullASoulAndFightWithAFingerOnTheirHalfOfThe
     ASSERT_NE(left, nullptr);
     EXPECT_FALSE(right->ActiveSelf()) << "power hands wait for their power";
     EXPECT_TRUE(level->Find("Main Camera/Hands/Default Hands")->ActiveSelf());
+    EXPECT_FALSE(level->Find("Main Camera/Hands/Input/Power Bar")->ActiveSelf())
+        << "no frame without a power";
 
     // A quick tap on the enemy, where the camera sees its chest.
     const glm::vec3 spine = burner->Body()->MiddleSpine()->Position();
@@ -138,6 +140,7 @@ TEST_F(HandTemplateTest, PlayerHandsPullASoulAndFightWithAFingerOnTheirHalfOfThe
     EXPECT_TRUE(left->ActiveSelf());
     EXPECT_FALSE(level->Find("Main Camera/Hands/Power Hands/Right/Water")->ActiveSelf());
     EXPECT_FALSE(level->Find("Main Camera/Hands/Default Hands")->ActiveSelf());
+    EXPECT_TRUE(level->Find("Main Camera/Hands/Input/Power Bar")->ActiveSelf());
     const float full = burner->MaxHealth();
     EXPECT_FLOAT_EQ(burner->CurrentHealth(), full) << "taps don't attack";
 
