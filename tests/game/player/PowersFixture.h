@@ -61,7 +61,9 @@ protected:
     Engine::Scene* LoadPlayer(const std::string& absorber = R"(, "_powerActivationDelay": 0.5)") {
         _player = TestHarness::LoadSceneJson(R"({"objects": [
             {"name": "Main Camera", "position": [0, 1.5, 0], "components": [{"type": "Camera"}]},
-            {"name": "Destination", "position": [0, 1.2, -1.5]},
+            {"name": "Destination", "position": [0, 1.2, -1.5], "components": [
+                {"type": "ParticleSystem", "_playOnAwake": false, "_looping": false, "_rateOverTime": 0,
+                 "_bursts": [{"time": 0, "count": 10}]}]},
             {"name": "Input", "components": [{"type": "FullScreenInput"}]},
             {"name": "Bar", "components": [{"type": "ProgressBarUI"}]},
             {"name": "Default"},
@@ -74,7 +76,7 @@ protected:
                  "_finalHandsMove": [0, -2, 0], "_progressBar": "Bar",
                  "_rightHands": ["Hands/FireR", "Hands/WaterR"], "_leftHands": ["Hands/FireL"]},
                 {"type": "SoulAbsorber", "_powersController": "Player", "_input": "Input",
-                 "_soulDestination": "Destination")" +
+                 "_soulDestination": "Destination", "_particles": ["Destination"])" +
                                                  absorber + "}]}]}",
                                              "Player");
         return _player;

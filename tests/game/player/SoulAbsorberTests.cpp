@@ -61,8 +61,12 @@ TEST_F(SoulAbsorberTest, OneSoulAtATimeFromTapToPower) {
     // On the way the soul shrinks only over the last unit.
     TestHarness::Step(6);
     EXPECT_EQ(soul->GetTransform().LocalScale(), glm::vec3(1.0f));
+    auto* burst = Object("Destination").GetComponent<Engine::Render::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->IsPlaying());
     ASSERT_TRUE(StepUntilAbsorbed());
     EXPECT_FALSE(soul->IsCommissioned());
+    EXPECT_TRUE(burst->IsPlaying()); // the absorbed burst
     EXPECT_EQ(hub.Count("PlayerAbsorbedSoul"), 1);
     EXPECT_TRUE(Movement().IsMoving.Value()); // the enemy walks on
     EXPECT_FALSE(Powers().PowerActivated());
