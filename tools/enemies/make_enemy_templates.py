@@ -9,6 +9,7 @@ The output is committed; the build does not run this."""
 import copy
 import json
 import os
+import struct
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -101,33 +102,75 @@ def skinned_model(humanoid, model_file, material):
     return model
 
 
-def box(name, position, scale, material, rotation=None):
-    o = {"name": name, "position": position, "scale": scale,
-         "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material}]}
-    if rotation is not None:
-        o["rotation"] = rotation
-    return o
+def read_glb(path):
+    """The JSON chunk of a model file (node tree, meshes, accessor bounds)."""
+    with open(os.path.join(ASSETS, path), "rb") as f:
+        data = f.read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    return json.loads(data[20:20 + length])
 
 
-def shard(name, position, scale, material):
-    """A piece of armour: rides kinematic and collider-free until it flies off."""
-    o = box(name, position, scale, material)
-    o["components"] += [
+def armour_pieces(model_file):
+    """The model's armour: per group node (its name, the bone it hangs on), its shards as
+    (node name, position on the bone, half-size of the mesh's box)."""
+    gltf = read_glb(model_file)
+    nodes = gltf["nodes"]
+    parent = {c: i for i, n in enumerate(nodes) for c in n.get("children", [])}
+    pieces = {}
+    for i, group in enumerate(nodes):
+        shards = [nodes[c] for c in group.get("children", []) if "_Shard" in nodes[c].get("name", "")]
+        if not shards:
+            continue
+        assert "rotation" not in group and "scale" not in group, group["name"]
+        offset = group.get("translation", [0, 0, 0])
+        bone = nodes[parent[i]]["name"]
+        found = []
+        for shard in shards + [nodes[c] for c in group.get("children", []) if nodes[c] not in shards]:
+            assert "rotation" not in shard and "scale" not in shard, shard["name"]
+            position = [round(a + b, 5) for a, b in zip(offset, shard.get("translation", [0, 0, 0]))]
+            accessor = gltf["accessors"][gltf["meshes"][shard["mesh"]]["primitives"][0]["attributes"]["POSITION"]]
+            low, high = accessor["min"], accessor["max"]
+            size = [round(h - l, 4) for l, h in zip(low, high)]
+            centre = [round((h + l) / 2, 4) for l, h in zip(low, high)]
+            found.append((shard["name"], position, size, centre))
+        pieces[group["name"]] = (bone, found)
+    return pieces
+
+
+def shard(name, position, size, centre, model_file):
+    """A piece of armour drawn as the model's own shard mesh: rides kinematic and collider-free
+    until it flies off, then tumbles in a box of its own shape."""
+    return {"name": name, "position": position, "components": [
+        {"type": "ModelRenderer", "_model": model_file, "_mesh": name},
         {"type": "Rigidbody", "_mass": 0.4, "_isKinematic": True},
-        {"type": "BoxCollider"},
+        {"type": "BoxCollider", "_size": size, "_center": centre},
         {"type": "ProtectiveElementShard", "_rigidody": ".", "_collider": "."},
-    ]
-    return o
+    ]}
 
 
-def armour(name, health, multipliers, pieces, material):
-    """A protective element with its shards as children; references are filled in by the caller."""
-    return {"name": name, "components": [
-        {"type": "ProtectiveElement", "_maxHealth": health,
-         "_damageSettings": {"DefaultMultiplier": 1, "DamageMultipliers": multipliers},
-         "_shards": [], "_gradualBreaking": True, "_pushForce": 4, "_fadeoutDelay": 2.5, "_fadeoutDuration": 0.6,
-         "_breakSound": "audio/events/ArmorBreak.json"}],
-        "children": [shard(f"{name}Shard{i}", p, s, material) for i, (p, s) in enumerate(pieces)]}
+def armour(name, health, multipliers, shards, model_file, kind="ProtectiveElement", extra=None):
+    """A protective element with the model's shards of that piece as children; references are
+    filled in by the caller."""
+    element = {"type": kind, "_maxHealth": health,
+               "_damageSettings": {"DefaultMultiplier": 1, "DamageMultipliers": multipliers},
+               "_shards": [], "_gradualBreaking": True, "_pushForce": 1.2, "_fadeoutDelay": 2.5,
+               "_fadeoutDuration": 0.6, "_breakSound": "audio/events/ArmorBreak.json"}
+    element.update(extra or {})
+    return {"name": name, "components": [element],
+            "children": [shard(n, p, s, c, model_file) for n, p, s, c in shards]}
+
+
+def wear(parts, pieces, model_file, name, health, multipliers, **kw):
+    """Hangs the model's armour group `name` under the ragdoll body of its bone."""
+    bone, shards = pieces[name]
+    owner = next(p for p in parts if p["name"] == bone)
+    piece = armour(name, health, multipliers, shards, model_file, **kw)
+    owner.setdefault("children", []).append(piece)
+    base = f"Ragdoll/{bone}/{name}"
+    piece["components"][0]["_shards"] = [f"{base}/{s['name']}" for s in piece["children"]]
+    for s in piece["children"]:
+        s["components"][3]["_rigidody"] = f"{base}/{s['name']}"
+        s["components"][3]["_collider"] = f"{base}/{s['name']}"
 
 
 def ragdoll_parts(bones, kind):
@@ -145,50 +188,19 @@ def ragdoll_parts(bones, kind):
              # Head shots hurt twice as much.
              "_damageSettings": {"DefaultMultiplier": 2 if head else 1, "DamageMultipliers": []}}]}
         parts.append(part)
+    model_file = kind.get("model", "models/Humanoid.glb")
+    if kind.get("armour") or kind.get("shield"):
+        pieces = armour_pieces(model_file)
     if kind.get("armour"):
-        steel = "materials/enemies/armour_steel.json"
-        head = next(p for p in parts if p["name"] == "Head")
-        helmet = armour("Helmet", 40, [{"Element": FIRE, "Value": 0.5}], [
-            ([0, 0.2, 0], [0.27, 0.07, 0.28]),
-            ([0.12, 0.12, 0], [0.05, 0.14, 0.26]),
-            ([-0.12, 0.12, 0], [0.05, 0.14, 0.26]),
-            ([0, 0.12, 0.13], [0.24, 0.06, 0.05]),
-        ], steel)
-        chest = next(p for p in parts if p["name"] == "Chest")
-        plates = armour("ChestPlates", 60, [{"Element": FIRE, "Value": 0.5}], [
-            ([0.09, 0.18, 0.11], [0.16, 0.14, 0.05]),
-            ([-0.09, 0.18, 0.11], [0.16, 0.14, 0.05]),
-            ([0.09, 0.03, 0.11], [0.16, 0.14, 0.05]),
-            ([-0.09, 0.03, 0.11], [0.16, 0.14, 0.05]),
-            ([0, 0.11, -0.12], [0.32, 0.26, 0.04]),
-        ], steel)
-        head["children"] = [helmet]
-        chest["children"] = [plates]
-        for owner, piece in ((head, helmet), (chest, plates)):
-            base = f"Ragdoll/{owner['name']}/{piece['name']}"
-            piece["components"][0]["_shards"] = [f"{base}/{s['name']}" for s in piece["children"]]
-            for s in piece["children"]:
-                s["components"][3]["_rigidody"] = f"{base}/{s['name']}"
-                s["components"][3]["_collider"] = f"{base}/{s['name']}"
+        half_fire = [{"Element": FIRE, "Value": 0.5}]
+        wear(parts, pieces, model_file, "Helmet", 40, half_fire)
+        wear(parts, pieces, model_file, "ChestPlate", 60, half_fire)
+        wear(parts, pieces, model_file, "LeftShoulderPad", 25, half_fire)
+        wear(parts, pieces, model_file, "RightShoulderPad", 25, half_fire)
     if kind.get("shield"):
-        arm = next(p for p in parts if p["name"] == "LeftLowerArm")
-        wood = "materials/enemies/armour_shield.json"
-        shield = {"name": "Shield", "components": [
-            {"type": "Shield", "_maxHealth": 80,
-             "_damageSettings": {"DefaultMultiplier": 1, "DamageMultipliers": [{"Element": FIRE, "Value": 1.5},
-                                                                                 {"Element": WATER, "Value": 0.5}]},
-             "_shards": [], "_gradualBreaking": True, "_pushForce": 4, "_fadeoutDelay": 2.5, "_fadeoutDuration": 0.6,
-             "_breakSound": "audio/events/ArmorBreak.json", "_animatorController": "animation/Shield.overrides.json"}],
-            "children": [shard(f"ShieldShard{i}", p, [0.2, 0.2, 0.05], wood) for i, p in enumerate(
-                [[0.1, -0.05, 0.12], [-0.1, -0.05, 0.12], [0.1, -0.25, 0.12], [-0.1, -0.25, 0.12],
-                 [0.1, -0.45, 0.12], [-0.1, -0.45, 0.12]])]}
         # The shield is the arm's armour; its shards are what stops hits on that arm.
-        arm["children"] = [shield]
-        base = "Ragdoll/LeftLowerArm/Shield"
-        shield["components"][0]["_shards"] = [f"{base}/{s['name']}" for s in shield["children"]]
-        for s in shield["children"]:
-            s["components"][3]["_rigidody"] = f"{base}/{s['name']}"
-            s["components"][3]["_collider"] = f"{base}/{s['name']}"
+        wear(parts, pieces, model_file, "Shield", 80, [{"Element": FIRE, "Value": 1.5}, {"Element": WATER, "Value": 0.5}],
+             kind="Shield", extra={"_animatorController": "animation/Shield.overrides.json"})
     return parts
 
 
@@ -256,9 +268,10 @@ def soul(humanoid, name, material):
     model = skinned_model(humanoid, "models/Soul.glb", material)
     hips_paths = [("Model/" + p) if p else "Model" for p, _ in walk(model)]
     hips = [p for p in hips_paths if p == "Model/Hips" or p.startswith("Model/Hips/")]
-    # A faint shell round the body: the soul's glow, and the bounds the absorber reads its height
-    # from. It sits beside the skeleton, which must match the enemy's node for node.
-    aura = {"name": "Aura", "position": [0, 0.9, 0], "scale": [0.62, 1.8, 0.62], "components": [
+    # A faint shell hugging the body: the soul's glow, and the bounds the absorber reads its height
+    # from. It sits beside the skeleton, which must match the enemy's node for node. Slim and dim,
+    # so it reads as a glow and not as a solid ball round the soul.
+    aura = {"name": "Aura", "position": [0, 0.9, 0], "scale": [0.44, 1.8, 0.3], "components": [
         {"type": "MeshRenderer", "_mesh": "capsule", "_material": material.replace("soul_", "aura_")}]}
     root = {
         "name": name,

@@ -88,6 +88,13 @@ TEST_F(SkinnedMeshes, SetUpsThatCannotDrawFailTheLoadNamingWhatIsMissing) {
         {Strip("Body", 0, R"(, "_mesh": "Cape")"), "_mesh: models/strip.glb has no mesh \"Cape\""},
         {Strip("Body", 0, R"(, "_rigRoot": "Elsewhere")"), "Elsewhere"},
         {R"({"name": "Body", "components": [{"type": "SkinnedMeshRenderer"}]})", "_model: name a *.glb file"},
+        // One mesh of a model drawn rigidly: it must exist and be rigid.
+        {R"({"name": "Body", "components": [{"type": "ModelRenderer", "_model": "models/strip.glb",
+             "_mesh": "Cape"}]})",
+         "_mesh: models/strip.glb has no mesh \"Cape\""},
+        {R"({"name": "Body", "components": [{"type": "ModelRenderer", "_model": "models/strip.glb",
+             "_mesh": "Strip"}]})",
+         "_mesh: \"Strip\" of models/strip.glb is skinned"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);
@@ -112,7 +119,9 @@ TEST_F(SkinnedMeshes, AModelRendererDrawsEachPartAtItsNode) {
                        {"name": "Top", "mesh": 1, "translation": [0, 0, -2], "scale": [2, 2, 2]}])");
     root.Write("models/pair.glb", w.Build());
     Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [{"name": "Prop", "position": [5, 0, 0],
-        "components": [{"type": "ModelRenderer", "_model": "models/pair.glb"}]}]})");
+        "components": [{"type": "ModelRenderer", "_model": "models/pair.glb"}]},
+      {"name": "Loose", "position": [-3, 0, 0], "active": false,
+        "components": [{"type": "ModelRenderer", "_model": "models/pair.glb", "_mesh": "B"}]}]})");
     ASSERT_NE(scene, nullptr);
     TestHarness::Step();
     const auto items = RenderScene::Get().DrawItems();
@@ -121,6 +130,17 @@ TEST_F(SkinnedMeshes, AModelRendererDrawsEachPartAtItsNode) {
     EXPECT_EQ(glm::vec3(items[1].World[3]), glm::vec3(5, 1, -2));
     EXPECT_EQ(items[1].World[0].x, 2.0f);
     EXPECT_NE(items[0].Mesh, items[1].Mesh);
+
+    // One named part alone sits at its own object, without its node's placement.
+    const MeshHandle top = items[1].Mesh;
+    GameObject::DestroyImmediate(scene->Find("Prop"));
+    scene->Find("Loose")->SetActive(true);
+    TestHarness::Step();
+    const auto loose = RenderScene::Get().DrawItems();
+    ASSERT_EQ(loose.size(), 1u);
+    EXPECT_EQ(loose[0].Mesh, top);
+    EXPECT_EQ(glm::vec3(loose[0].World[3]), glm::vec3(-3, 0, 0));
+    EXPECT_EQ(loose[0].World[0].x, 1.0f);
 }
 
 constexpr int Width = 120;

@@ -13,9 +13,13 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/navigation/NavigationScene.h"
 #include "engine/navigation/Registration.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/Registration.h"
 #include "game/audio/Registration.h"
 #include "game/data/Registration.h"
@@ -129,6 +133,29 @@ TEST_F(EnemyTemplateTest, EveryShippedEnemyStandsWalksAndGivesAMatchingSoul) {
         std::vector<Enemies::Protection::ProtectiveElement*> pieces;
         enemy.Owner().GetComponentsInChildren(pieces);
         armour += static_cast<int>(pieces.size());
+        // Armour is the model's own plates: each shard draws one mesh of the body's model, rigidly,
+        // and nothing under the armour is a primitive.
+        for (const Enemies::Protection::ProtectiveElement* piece : pieces) {
+            SCOPED_TRACE(piece->Owner().Name());
+            std::vector<Enemies::Protection::ProtectiveElementShard*> shards;
+            piece->Owner().GetComponentsInChildren(shards);
+            EXPECT_GE(shards.size(), 2u);
+            std::vector<Render::MeshRenderer*> primitives;
+            piece->Owner().GetComponentsInChildren(primitives);
+            EXPECT_TRUE(primitives.empty());
+            for (const Enemies::Protection::ProtectiveElementShard* shard : shards) {
+                const auto* drawn = shard->Owner().GetComponent<Render::ModelRenderer>();
+                ASSERT_NE(drawn, nullptr) << shard->Owner().Name();
+                ASSERT_NE(drawn->Model(), nullptr);
+                const int mesh = drawn->Model()->FindMesh(drawn->MeshName());
+                ASSERT_GE(mesh, 0) << shard->Owner().Name();
+                EXPECT_FALSE(drawn->Model()->Data().Meshes[static_cast<std::size_t>(mesh)].Skinned);
+                // A shard's box is its plate's size: small, never the whole body.
+                const auto* box = shard->Owner().GetComponent<Physics::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                EXPECT_LT(glm::length(box->Size()), 0.45f) << shard->Owner().Name();
+            }
+        }
 
         ASSERT_NE(enemy.Power(), nullptr);
         Enemies::EnemySoul* soul = enemy.GetSoul();
@@ -137,7 +164,7 @@ TEST_F(EnemyTemplateTest, EveryShippedEnemyStandsWalksAndGivesAMatchingSoul) {
         soul->Decommission();
         EXPECT_TRUE(enemy.IsAlive());
     }
-    EXPECT_GE(armour, 3); // a helmet, chest plates and a shield among them
+    EXPECT_GE(armour, 5); // a helmet, chest plates, two shoulder pads and a shield among them
 }
 
 // A copy of the shipped content in a temporary root, with one file changed.
