@@ -2,8 +2,9 @@
 """Writes the first three level scenes, their level data and their materials.
 
 Each level is a path along the ground (the main scene's camera stands at eye height above the
-player) through a small low-poly scene built from primitive meshes:
-ground, walls, rocks, trees or buildings, all static colliders the navigation mesh is baked from.
+player) through a small low-poly scene: ground, cliffs and walls of primitive meshes, and trees, rocks,
+fences and buildings from the model set (assets/models), all on static colliders the navigation
+mesh is baked from.
 Control points sit on the path; their enemies stand ahead of the stop, inside the player's view,
 facing the player. The last point holds no enemies: it is the finish.
 
@@ -91,32 +92,50 @@ def box(name, mat, position, size, yaw=0.0):
                  [0, round(yaw, 2), 0] if yaw else None)
 
 
+# Sizes of the model set's scenery (from their files), so a piece can be scaled to the room it has.
+TREE_HEIGHT = 2.85
+ROCK_SIZE = (1.2, 0.65, 1.0)
+STOREY = (4.26, 3.04, 4.26)
+FENCE_LENGTH = {"FenceWood": 2.0, "FenceMetal": 2.1}
+
+
+def model_look(name, model, position, scale, rotation=None, mesh=None, mat=None):
+    """A child drawing a model of the set; `mesh` picks its intact mesh when the file also holds
+    pre-cut pieces, `mat` tints it in place of the model's own colours."""
+    renderer = {"type": "ModelRenderer", "_model": "models/%s.glb" % model}
+    if mesh:
+        renderer["_mesh"] = mesh
+    if mat:
+        renderer["_material"] = material(mat)
+    look = {"name": name, "position": [round(v, 3) for v in position], "scale": [round(v, 3) for v in scale],
+            "components": [renderer]}
+    if rotation:
+        look["rotation"] = rotation
+    return look
+
+
 def rock(name, mat, position, size, yaw=0.0):
+    """A rock of the model set on the ground, round a sphere collider at `position`."""
     radius = min(size) * 0.5
-    return shape(name, "sphere", mat, position, size, {"type": "SphereCollider", "_radius": round(radius, 3)},
-                 [0, round(yaw, 2), 0] if yaw else None)
+    lift = position[1]
+    scale = [size[0] / ROCK_SIZE[0], (size[1] * 0.5 + lift) / ROCK_SIZE[1], size[2] / ROCK_SIZE[2]]
+    obj = {"name": name, "position": [round(v, 3) for v in position],
+           "components": [{"type": "SphereCollider", "_radius": round(radius, 3)}],
+           "children": [model_look("Look", "Rock", [0, -lift, 0], scale, mesh="Rock",
+                                   mat=None if mat == "rock" else mat)]}
+    if yaw:
+        obj["rotation"] = [0, round(yaw, 2), 0]
+    return obj
 
 
 def tree(name, x, z, height, crown, rng):
+    """A tree of the model set, `height` tall; `crown` is kept for the layout's random sequence."""
     trunk = height * 0.45
-    obj = {"name": name, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, rng.randint(0, 359), 0],
-           "components": [{"type": "CapsuleCollider", "_radius": 0.3, "_height": round(trunk, 3),
-                           "_center": [0, round(trunk / 2, 3), 0]}],
-           "children": [
-               {"name": "Trunk", "position": [0, round(trunk / 2, 3), 0], "scale": [0.5, round(trunk / 2, 3), 0.5],
-                "components": [{"type": "MeshRenderer", "_mesh": "cylinder", "_material": material("bark")}]}]}
-    if crown == "cone":
-        for k, (lift, width) in enumerate([(0.0, 1.0), (0.28, 0.72)]):
-            obj["children"].append(
-                {"name": "Crown %d" % (k + 1), "position": [0, round(trunk * 0.8 + lift * height, 3), 0],
-                 "scale": [round(height * 0.5 * width, 3), round(height * 0.5, 3), round(height * 0.5 * width, 3)],
-                 "components": [{"type": "MeshRenderer", "_mesh": "cone", "_material": material("leaves")}]})
-    else:
-        obj["children"].append(
-            {"name": "Crown", "position": [0, round(trunk + height * 0.25, 3), 0],
-             "scale": [round(height * 0.55, 3), round(height * 0.5, 3), round(height * 0.55, 3)],
-             "components": [{"type": "MeshRenderer", "_mesh": "sphere", "_material": material("leaves_light")}]})
-    return obj
+    s = height / TREE_HEIGHT
+    return {"name": name, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, rng.randint(0, 359), 0],
+            "components": [{"type": "CapsuleCollider", "_radius": 0.3, "_height": round(trunk, 3),
+                            "_center": [0, round(trunk / 2, 3), 0]}],
+            "children": [model_look("Look", "Tree", [0, 0, 0], [s, s, s])]}
 
 
 def cactus(name, x, z, height, rng):
@@ -130,16 +149,18 @@ def cactus(name, x, z, height, rng):
 
 
 def house(name, x, z, yaw, width, depth, height, wall):
+    """Storeys of the model set under its roof: the ground floor with the door towards local +Z,
+    a second storey on the taller houses. `wall` tints the walls."""
+    storeys = 1 if height < 4.3 else 2
+    sx, sz = width / STOREY[0], depth / STOREY[2]
+    tall = storeys * STOREY[1]
+    looks = [model_look("Storey %d" % (k + 1), "BuildingEntrance" if k == 0 else "BuildingBlock",
+                        [0, k * STOREY[1], 0], [sx, 1, sz], mat=wall) for k in range(storeys)]
+    looks.append(model_look("Roof", "BuildingRoof", [0, tall, 0], [sx, 1, sz]))
     return {"name": name, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, round(yaw, 2), 0],
-            "components": [{"type": "BoxCollider", "_size": [width, height, depth], "_center": [0, height / 2, 0]}],
-            "children": [
-                {"name": "Walls", "position": [0, height / 2, 0], "scale": [width, height, depth],
-                 "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material(wall)}]},
-                {"name": "Roof", "position": [0, height, 0], "rotation": [0, 45, 0],
-                 "scale": [width * 1.45, height * 0.55, depth * 1.45],
-                 "components": [{"type": "MeshRenderer", "_mesh": "cone", "_material": material("roof")}]},
-                {"name": "Door", "position": [0, 0.9, depth / 2 + 0.02], "scale": [1.0, 1.8, 0.05],
-                 "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material("wood")}]}]}
+            "components": [{"type": "BoxCollider", "_size": [round(width, 3), round(tall, 3), round(depth, 3)],
+                            "_center": [0, round(tall / 2, 3), 0]}],
+            "children": looks}
 
 
 def lamp(name, x, z):
@@ -372,19 +393,35 @@ def along_path(level, offset, every, make, skip_near_points=10.0, spread=0.0):
     return out
 
 
+def fence_panels(model, length):
+    """Fence models of the set end to end along local Z, stretched a little to fill `length`."""
+    count = max(1, round(length / FENCE_LENGTH[model]))
+    stretch = length / (count * FENCE_LENGTH[model])
+    step = length / count
+    return [model_look("Panel %d" % (i + 1), model, [0, 0, -length / 2 + step * (i + 0.5)], [stretch, 1, 1],
+                       rotation=[0, 90, 0]) for i in range(count)]
+
+
 def fence(k, x, z, yaw, length):
-    """A wooden fence panel: two posts and two rails, one collider."""
-    wood = material("wood")
-    half = length / 2
-    parts = [{"name": "Post %d" % i, "position": [0, 0.55, round(zz, 3)], "scale": [0.18, 1.1, 0.18],
-              "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": wood}]}
-             for i, zz in ((1, -half + 0.1), (2, half - 0.1))]
-    parts += [{"name": "Rail %d" % i, "position": [0, h, 0], "scale": [0.08, 0.12, round(length, 3)],
-               "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": wood}]}
-              for i, h in ((1, 0.45), (2, 0.85))]
+    """A wooden fence beside the path, one collider."""
     return {"name": "Fence %d" % k, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, round(yaw, 2), 0],
             "components": [{"type": "BoxCollider", "_size": [0.2, 1.1, round(length, 3)], "_center": [0, 0.55, 0]}],
-            "children": parts}
+            "children": fence_panels("FenceWood", length)}
+
+
+def metal_fence_maker(level):
+    """Iron railings along the streets; draws the same random numbers as a wall did, so the
+    rest of the layout stays where it was."""
+    def make(k, x, z, yaw, length):
+        level.rng.uniform(0.85, 1.15)
+        level.rng.choice(["brick"])
+        level.rng.uniform(0.8, 1.2)
+        run = round(length * level.rng.uniform(0.9, 1.1), 2)
+        turn = yaw + level.rng.uniform(-0.0, 0.0)
+        return {"name": "Railing %d" % k, "position": [round(x, 3), 0, round(z, 3)], "rotation": [0, round(turn, 2), 0],
+                "components": [{"type": "BoxCollider", "_size": [0.2, 1.2, run], "_center": [0, 0.6, 0]}],
+                "children": fence_panels("FenceMetal", run)}
+    return make
 
 
 def wall_maker(level, mats, height, thickness, name, tilt=0.0, vary=0.15):
@@ -468,7 +505,7 @@ def town():
 
     level.scatter(26, 9.0, make_house, level.bounds)
     level.scatter(10, 5.0, lambda k, x, z: lamp("Lamp %d" % k, x, z), level.bounds)
-    level.scenery += along_path(level, 7.0, 4.0, wall_maker(level, ["brick"], 1.2, 0.6, "Wall"))
+    level.scenery += along_path(level, 7.0, 4.0, metal_fence_maker(level))
     level.scenery += finish_arch(level, "brick", "roof")
     return level
 
