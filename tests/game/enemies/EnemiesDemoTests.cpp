@@ -77,8 +77,8 @@ TEST_F(EnemiesDemoTest, EveryStepShowsOnItsEnemyAndTheRoundStartsOver) {
     const std::vector<Weak<Enemies::Enemy>> first = demo->Spawned();
     ASSERT_EQ(first.size(), 8u);
 
-    TestHarness::StepSeconds(4.0f);
-    ASSERT_EQ(demo->StepsDone(), 6);
+    TestHarness::StepSeconds(4.2f);
+    ASSERT_EQ(demo->StepsDone(), 7);
     auto enemy = [&](int i) { return first[static_cast<std::size_t>(i)].Get(); };
     for (int i : {1, 3, 6}) {
         ASSERT_NE(enemy(i), nullptr);
@@ -90,12 +90,15 @@ TEST_F(EnemiesDemoTest, EveryStepShowsOnItsEnemyAndTheRoundStartsOver) {
     // Puddles and the soul are out in the level's dynamic objects.
     ASSERT_NE(Levels::DynamicObjectsHandler::Instance(), nullptr);
     EXPECT_GE(Levels::DynamicObjectsHandler::Instance()->Count(), 2);
-    ASSERT_NE(enemy(5), nullptr);
-    std::vector<Enemies::Protection::ProtectiveElement*> armour;
-    enemy(5)->Owner().GetComponentsInChildren(armour, true);
-    ASSERT_FALSE(armour.empty());
-    for (const auto* piece : armour) {
-        EXPECT_FALSE(piece->IsAlive());
+    // The armoured enemy's plates and the shield carrier's shield are broken.
+    for (int i : {5, 6}) {
+        ASSERT_NE(enemy(i), nullptr);
+        std::vector<Enemies::Protection::ProtectiveElement*> armour;
+        enemy(i)->Owner().GetComponentsInChildren(armour, true);
+        ASSERT_FALSE(armour.empty()) << i;
+        for (const auto* piece : armour) {
+            EXPECT_FALSE(piece->IsAlive()) << i;
+        }
     }
     ASSERT_NE(enemy(7), nullptr);
     EXPECT_TRUE(enemy(7)->IsDissolved());
