@@ -58,6 +58,9 @@ MATERIALS = {
     "sand": lit([0.86, 0.70, 0.48]),
     "sandstone": lit([0.78, 0.50, 0.32]),
     "sandstone_dark": lit([0.60, 0.36, 0.24]),
+    # Tints over the rock model's grey: light, since they multiply its own colours.
+    "boulder": lit([1.0, 0.74, 0.52]),
+    "boulder_dark": lit([0.88, 0.58, 0.42]),
     "cactus": lit([0.34, 0.56, 0.30]),
     "cobble": lit([0.50, 0.48, 0.46]),
     "plaster": lit([0.86, 0.80, 0.70]),
@@ -471,7 +474,7 @@ def canyon():
     level.scenery += along_path(level, 12.0, 5.0, wall_maker(level, ["sandstone", "sandstone_dark"], 7.0, 3.0, "Cliff",
                                                              tilt=12.0, vary=0.3), skip_near_points=0.0, spread=3.0)
     level.scenery += finish_arch(level, "sandstone_dark", "wood")
-    level.scatter(30, 6.0, lambda k, x, z: rock("Boulder %d" % k, level.rng.choice(["sandstone", "sandstone_dark"]),
+    level.scatter(30, 6.0, lambda k, x, z: rock("Boulder %d" % k, level.rng.choice(["boulder", "boulder_dark"]),
                                                  [x, 0.3, z], [level.rng.uniform(1.2, 3.2), level.rng.uniform(0.9, 2.2),
                                                                level.rng.uniform(1.2, 3.0)], level.rng.uniform(0, 360)),
                   level.bounds)
