@@ -191,6 +191,15 @@ glm::quat Rigidbody::Rotation() const {
     return world.IsValid(_handle) ? world.BodyPose(_handle).Rotation : GetTransform().Rotation();
 }
 
+Pose Rigidbody::WorldPose() const {
+    const PhysicsWorld& world = PhysicsScene::World();
+    if (world.IsValid(_handle)) {
+        return world.BodyPose(_handle);
+    }
+    const Transform& t = GetTransform();
+    return {t.Position(), t.Rotation()};
+}
+
 bool Rigidbody::IsSleeping() const {
     return PhysicsScene::World().IsSleeping(_handle);
 }

@@ -68,6 +68,8 @@ public:
     // The body's pose in the world (the transform's until the body exists).
     glm::vec3 Position() const;
     glm::quat Rotation() const;
+    // Both at once, for one look-up of the body.
+    Pose WorldPose() const;
 
     bool IsSleeping() const;
     void WakeUp();

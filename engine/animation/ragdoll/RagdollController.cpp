@@ -463,7 +463,7 @@ void RagdollController::StartGettingUp() {
 
 Physics::Pose RagdollController::BodyPose(const BoneRuntime& bone) const {
     const Physics::Rigidbody* body = bone.Body.Get();
-    return body != nullptr ? Physics::Pose{body->Position(), body->Rotation()} : bone.Animated;
+    return body != nullptr ? body->WorldPose() : bone.Animated;
 }
 
 Physics::Pose RagdollController::GettingUpPose(const BoneRuntime& bone) const {
