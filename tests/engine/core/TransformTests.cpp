@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -59,6 +60,58 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
     c.SetParent(nullptr, false);
     ExpectNear(c.Position(), {1, -4, 1});
     EXPECT_EQ(scene->RootObjects().size(), 2u);
+}
+
+// The cached world matrices against the plain product of every level's translate * rotate * scale,
+// through a move high up the chain (which must reach the grandchild) and a reparent.
+TEST_F(TransformTest, CachedWorldMatricesFollowMovesAndReparentingUnderSkewingScales) {
+    GameObject* grandchild = GameObject::Create("grandchild", scene);
+    GameObject* other = GameObject::Create("other", scene);
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    Transform& g = grandchild->GetTransform();
+    Transform& o = other->GetTransform();
+    c.SetParent(&p, false);
+    g.SetParent(&c, false);
+    p.SetLocalPosition({1, 2, 3});
+    p.SetLocalEulerAngles({10, 40, 0});
+    p.SetLocalScale({2, 1, 0.5f});
+    c.SetLocalPosition({0, 1, -2});
+    c.SetLocalEulerAngles({0, 0, 30}); // turned inside a non-uniform scale: the world matrix skews
+    c.SetLocalScale({1, 3, 1});
+    g.SetLocalPosition({0.5f, 0, 0});
+    g.SetLocalEulerAngles({45, 0, 0});
+    o.SetLocalPosition({-4, 0, 1});
+    o.SetLocalScale({1, 2, 1});
+
+    const auto trs = [](const Transform& t) {
+        return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+               glm::scale(glm::mat4(1.0f), t.LocalScale());
+    };
+    const auto expectMatrix = [](const glm::mat4& got, const glm::mat4& want) {
+        for (int col = 0; col < 4; ++col) {
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << col << "," << row;
+            }
+        }
+    };
+    const glm::vec3 point{0.3f, -1.2f, 2.0f};
+    const auto check = [&](const Transform& parentOfChild) {
+        const glm::mat4 want = trs(parentOfChild) * trs(c) * trs(g);
+        expectMatrix(g.LocalToWorldMatrix(), want);
+        expectMatrix(g.WorldToLocalMatrix(), glm::inverse(want));
+        ExpectNear(g.InverseTransformPoint(g.TransformPoint(point)), point);
+        ExpectNear(g.Position(), glm::vec3(want[3]));
+    };
+    check(p);
+    p.SetLocalPosition({-2, 0, 5}); // read already: the cache below must notice
+    p.SetLocalRotation(glm::angleAxis(1.0f, glm::normalize(glm::vec3(1, 1, 0))));
+    check(p);
+    c.SetParent(&o, false);
+    check(o);
+    const glm::vec3 before = c.Position();
+    c.SetParent(&p, true); // keeps its world position
+    ExpectNear(c.Position(), before);
 }
 
 TEST_F(TransformTest, ChildrenAndSiblingOrder) {
