@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "game/audio/AudioEventExt.h"
 #include "game/core/UpdateSystem.h"
 #include "game/core/UpdateSystemExt.h"
@@ -50,7 +50,7 @@ void BreakableObstacle::BreakIntoPieces() {
     if (Engine::Physics::Rigidbody* body = _mainRigidbody.Get()) {
         body->SetKinematic(true);
     }
-    if (Engine::Render::MeshRenderer* renderer = _mainRenderer.Get()) {
+    if (Engine::Render::Renderer* renderer = _mainRenderer.Get()) {
         renderer->SetEnabled(false);
     }
     for (const auto& weak : _shards) {

@@ -14,7 +14,7 @@ class Collider;
 class Rigidbody;
 } // namespace Engine::Physics
 namespace Engine::Render {
-class MeshRenderer;
+class Renderer;
 }
 namespace Audio {
 class AudioEvent;
@@ -50,7 +50,7 @@ protected:
 private:
     Engine::Weak<Engine::Physics::Collider> _mainCollider;
     Engine::Weak<Engine::Physics::Rigidbody> _mainRigidbody;
-    Engine::Weak<Engine::Render::MeshRenderer> _mainRenderer;
+    Engine::Weak<Engine::Render::Renderer> _mainRenderer;
     std::vector<Engine::Weak<Engine::GameObject>> _shards;
     float _fadeoutDelay = 0.8f;
     float _fadeoutDuration = 0.5f;

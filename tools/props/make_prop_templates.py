@@ -2,11 +2,14 @@
 """Writes the level props' templates (assets/templates/props/), their materials
 (assets/materials/props/) and the electric ray (assets/templates/fx/ElectricityRay.json).
 
-Props are drawn with primitive meshes: a breakable's intact mesh on its root and pre-cut pieces
-that sit inactive under it until the break. Edit the shapes here, run it, commit its output.
+Props draw the model set's meshes (assets/models/<Prop>.glb), fitted to the colliders they have:
+a breakable's intact mesh on its root and the model's pre-cut pieces (under its `Pieces` node),
+each an inactive body of its own under the root until the break. Edit the shapes here, run it,
+commit its output.
 """
 import json
 import os
+import struct
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -19,22 +22,7 @@ def write(path, data):
         f.write("\n")
 
 
-def lit(rgb):
-    return {"type": "Material", "_shader": "Lit", "_color": [*rgb, 1]}
-
-
 MATERIALS = {
-    "crate": lit([0.62, 0.44, 0.26]),
-    "crate_dark": lit([0.45, 0.31, 0.18]),
-    "coinbox": lit([0.95, 0.72, 0.2]),
-    "barrel": lit([0.55, 0.3, 0.16]),
-    "rock": lit([0.5, 0.5, 0.52]),
-    "hydrant": lit([0.9, 0.12, 0.1]),
-    "metal": lit([0.55, 0.57, 0.6]),
-    "tower": lit([0.85, 0.85, 0.8]),
-    "coin": {"type": "Material", "_shader": "Lit", "_color": [1.0, 0.82, 0.2, 1]},
-    "tip_glow": {"type": "Material", "_shader": "Additive", "_color": [0.65, 0.95, 1.0, 1],
-                 "_floats": [{"name": "_Intensity", "value": 0.6}]},
     "sparks": {"type": "Material", "_shader": "Additive", "_color": [0.65, 0.95, 1.0, 1],
                "_textures": [{"name": "_MainTex", "value": "builtin:softdot"}]},
     "glint": {"type": "Material", "_shader": "Additive", "_color": [1.0, 0.9, 0.45, 1],
@@ -51,12 +39,73 @@ MATERIALS = {
 }
 
 
+def read_model(name):
+    """The model's nodes by name: (translation, mesh name, mesh bounds min, max) from the glb's JSON."""
+    with open(os.path.join(ROOT, "models", "%s.glb" % name), "rb") as f:
+        data = f.read()
+    length = struct.unpack("<I", data[12:16])[0]
+    gltf = json.loads(data[20:20 + length])
+    nodes = {}
+    for node in gltf["nodes"]:
+        mesh = node.get("mesh")
+        lo, hi = None, None
+        if mesh is not None:
+            for primitive in gltf["meshes"][mesh]["primitives"]:
+                accessor = gltf["accessors"][primitive["attributes"]["POSITION"]]
+                lo = accessor["min"] if lo is None else [min(a, b) for a, b in zip(lo, accessor["min"])]
+                hi = accessor["max"] if hi is None else [max(a, b) for a, b in zip(hi, accessor["max"])]
+        nodes[node["name"]] = {"translation": node.get("translation", [0, 0, 0]),
+                               "mesh": gltf["meshes"][mesh]["name"] if mesh is not None else None,
+                               "min": lo, "max": hi, "children": node.get("children", []),
+                               "index": len(nodes)}
+    names = [n["name"] for n in gltf["nodes"]]
+    for node in nodes.values():
+        node["children"] = [names[c] for c in node["children"]]
+    return nodes
+
+
+def snap(v):
+    return [round(x, 4) + 0.0 for x in v]
+
+
+def model_path(name):
+    return "models/%s.glb" % name
+
+
+def model_renderer(model, mesh):
+    # The model's own materials: vertex colours, the tip's glow.
+    return {"type": "ModelRenderer", "_model": model_path(model), "_mesh": mesh}
+
+
+def fit(model, size, center):
+    """Scale and offset that fit the model's intact mesh to a collider box of `size` at `center`."""
+    whole = read_model(model)[model]
+    extent = [h - l for l, h in zip(whole["min"], whole["max"])]
+    scale = [s / e for s, e in zip(size, extent)]
+    mid = [(l + h) / 2 for l, h in zip(whole["min"], whole["max"])]
+    offset = [c - m * k for c, m, k in zip(center, mid, scale)]
+    return scale, offset
+
+
+def model_pieces(model, scale, offset, mass):
+    """The model's pre-cut pieces as bodies: each at its node, with a box of its mesh's size."""
+    nodes = read_model(model)
+    out = []
+    for i, name in enumerate(nodes["Pieces"]["children"]):
+        node = nodes[name]
+        mid = [(l + h) / 2 for l, h in zip(node["min"], node["max"])]
+        size = [(h - l) * k for l, h, k in zip(node["min"], node["max"], scale)]
+        position = [o + (t + m) * k for o, t, m, k in zip(offset, node["translation"], mid, scale)]
+        out.append({"name": "Piece%d" % i, "active": False, "position": snap(position), "components": [
+            {"type": "Rigidbody", "_mass": mass},
+            {"type": "BoxCollider", "_size": snap(size)},
+        ], "children": [{"name": "Mesh", "position": snap([-m * k for m, k in zip(mid, scale)]),
+                         "scale": snap(scale), "components": [model_renderer(model, node["mesh"])]}]})
+    return out
+
+
 def mat(name):
     return "materials/props/%s.json" % name
-
-
-def renderer(mesh, material):
-    return {"type": "MeshRenderer", "_mesh": mesh, "_material": mat(material)}
 
 
 def burst(name, material, count, speed, size, lifetime=0.8, gravity=1.0):
@@ -69,16 +118,11 @@ def burst(name, material, count, speed, size, lifetime=0.8, gravity=1.0):
         "_simulationSpace": "World", "_maxParticles": count, "_seed": 7}]}
 
 
-def piece(name, position, scale, mesh, material, mass=1.0):
-    """A pre-cut piece: inactive until the break, then a free body of its own."""
-    return {"name": name, "active": False, "position": position, "components": [
-        {"type": "Rigidbody", "_mass": mass},
-        {"type": "BoxCollider", "_size": scale},
-    ], "children": [{"name": "Mesh", "scale": scale, "components": [renderer(mesh, material)]}]}
-
-
-def breakable(type_name, name, health, collider, mesh, scale, material, pieces, extras, fields):
-    # Paths inside a template start below its root; "." is the root itself.
+def breakable(type_name, name, health, size, mass, extras, fields):
+    # Paths inside a template start below its root; "." is the root itself. The collider box is
+    # centred on the root, the model fitted into it.
+    scale, offset = fit(name, size, [0, 0, 0])
+    pieces = model_pieces(name, scale, offset, mass)
     shards = [p["name"] for p in pieces + extras]
     component = {"type": type_name, "_maxHealth": health, "_mainCollider": ".",
                  "_mainRigidbody": ".", "_mainRenderer": "Mesh", "_shards": shards}
@@ -86,51 +130,34 @@ def breakable(type_name, name, health, collider, mesh, scale, material, pieces, 
     return {"root": {"name": name, "components": [
         component,
         {"type": "Rigidbody", "_isKinematic": True},
-        collider,
-    ], "children": [{"name": "Mesh", "scale": scale, "components": [renderer(mesh, material)]}]
-        + pieces + extras}}
-
-
-def quarters(size, mesh, material, mass):
-    """Four pieces side by side filling a box of `size`."""
-    sx, sy, sz = size
-    out = []
-    for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
-        out.append(piece("Piece%d" % i, [x * sx / 4, 0, z * sz / 4], [sx / 2, sy, sz / 2], mesh, material, mass))
-    return out
+        {"type": "BoxCollider", "_size": size},
+    ], "children": [{"name": "Mesh", "position": snap(offset), "scale": snap(scale),
+                     "components": [model_renderer(name, name)]}] + pieces + extras}}
 
 
 def crate():
-    size = [1, 1, 1]
-    pieces = quarters(size, "box", "crate_dark", 0.5)
-    return breakable("BreakableObstacle", "Crate", 15, {"type": "BoxCollider", "_size": size}, "box", size,
-                     "crate", pieces, [burst("Splinters", "splinters", 24, [2, 4], [0.08, 0.16])],
+    return breakable("BreakableObstacle", "Crate", 15, [1, 1, 1], 0.25,
+                     [burst("Splinters", "splinters", 24, [2, 4], [0.08, 0.16])],
                      {"_breakSound": "audio/events/BoxBreak.json"})
 
 
 def coin_box():
-    size = [0.8, 0.8, 0.8]
-    pieces = quarters(size, "box", "crate_dark", 0.4)
-    return breakable("Box", "CoinBox", 10, {"type": "BoxCollider", "_size": size}, "box", size, "coinbox",
-                     pieces, [burst("Splinters", "splinters", 20, [2, 4], [0.08, 0.14]),
-                              burst("Glints", "glint", 12, [1, 2], [0.1, 0.2], 0.6, -0.2)],
+    return breakable("Box", "CoinBox", 10, [0.8, 0.8, 0.8], 0.4,
+                     [burst("Splinters", "splinters", 20, [2, 4], [0.08, 0.14]),
+                      burst("Glints", "glint", 12, [1, 2], [0.1, 0.2], 0.6, -0.2)],
                      {"_coinPrefab": "templates/props/Coin.json", "_breakSound": "audio/events/BoxBreak.json"})
 
 
 def barrel():
-    size = [0.7, 1.1, 0.7]
-    pieces = quarters(size, "box", "barrel", 0.6)
-    return breakable("BreakableObstacle", "Barrel", 20, {"type": "BoxCollider", "_size": size}, "cylinder",
-                     [0.7, 0.55, 0.7], "barrel", pieces, [burst("Splinters", "splinters", 20, [2, 4], [0.08, 0.16])],
+    return breakable("BreakableObstacle", "Barrel", 20, [0.7, 1.1, 0.7], 0.3,
+                     [burst("Splinters", "splinters", 20, [2, 4], [0.08, 0.16])],
                      {"_breakSound": "audio/events/BoxBreak.json"})
 
 
 def rock():
-    size = [1.0, 0.8, 1.0]
-    pieces = quarters(size, "sphere", "rock", 2.0)
     # Water and fire hardly scratch it.
-    return breakable("BreakableObstacle", "Rock", 30, {"type": "BoxCollider", "_size": size}, "sphere", size,
-                     "rock", pieces, [burst("Dust", "dust", 24, [1, 2.5], [0.15, 0.3], 1.0, 0.2)],
+    return breakable("BreakableObstacle", "Rock", 30, [1.0, 0.8, 1.0], 2.0,
+                     [burst("Dust", "dust", 24, [1, 2.5], [0.15, 0.3], 1.0, 0.2)],
                      {"_damageSettings": {"DefaultMultiplier": 1,
                                           "DamageMultipliers": [{"Element": "Water", "Value": 0},
                                                                 {"Element": "Fire", "Value": 0.25}]}})
@@ -141,10 +168,9 @@ def coin():
         "type": "Coin", "_currency": 1, "_lifetime": 2, "_startPos": [0, 0.3, 0], "_upPos": [0, 1.6, 0],
         "_particleSystem": "Glint", "_coinModel": "Model", "_sound": "audio/events/CoinPickup.json"}],
         "children": [
-            # On its edge facing +Z, as the model set's coin stands.
+            # On its edge facing +Z, as the model set's coin stands; as wide as a hand.
             {"name": "Model", "position": [0, 0.3, 0], "scale": [0, 0, 0], "children": [
-                {"name": "Disc", "rotation": [90, 0, 0], "scale": [0.5, 0.05, 0.5],
-                 "components": [renderer("cylinder", "coin")]}]},
+                {"name": "Disc", "scale": [1.7, 1.7, 1.7], "components": [model_renderer("Coin", "Coin")]}]},
             {"name": "Glint", "position": [0, 1.0, 0], "components": [{
                 "type": "ParticleSystem", "_playOnAwake": False, "_material": mat("glint"), "_looping": True,
                 "_duration": 2, "_startLifetime": [0.3, 0.6], "_startSpeed": [0.2, 0.8], "_startSize": [0.08, 0.18],
@@ -165,11 +191,25 @@ def jet(name, yaw):
 
 
 def hydrant():
-    def shard(name, position, scale, mesh):
-        return {"name": name, "position": position, "components": [
-            {"type": "Rigidbody", "_isKinematic": True, "_mass": 0.5},
-            {"type": "BoxCollider", "_size": scale}],
-            "children": [{"name": "Mesh", "scale": scale, "components": [renderer(mesh, "hydrant")]}]}
+    # The model stands on the root, as tall as the collider; the cap and side caps fly off.
+    nodes = read_model("Hydrant")
+    cap = nodes["Cap"]
+    k = 0.9 / (cap["translation"][1] + cap["max"][1])
+    scale = [k, k, k]
+
+    def shard(name):
+        node = nodes[name]
+        mid = [(l + h) / 2 for l, h in zip(node["min"], node["max"])]
+        size = [(h - l) * k for l, h in zip(node["min"], node["max"])]
+        return {"name": name, "position": snap([(t + m) * k for t, m in zip(node["translation"], mid)]),
+                "components": [
+                    {"type": "Rigidbody", "_isKinematic": True, "_mass": 0.5},
+                    {"type": "BoxCollider", "_size": snap(size)}],
+                "children": [{"name": "Mesh", "position": snap([-m * k for m in mid]), "scale": snap(scale),
+                              "components": [model_renderer("Hydrant", node["mesh"])]}]}
+    body = {"name": "Body", "scale": snap(scale), "children": [
+        {"name": part, "components": [model_renderer("Hydrant", part)]}
+        for part in ("Body", "LeftOutlet", "RightOutlet")]}
     return {"root": {"name": "Hydrant", "components": [
         {"type": "Gidrant", "_maxHealth": 10, "_maxDistance": 5, "_damagePerSecond": 20,
          "_effect": {"Element": "Water", "Duration": 3, "DamagePerSecond": 0, "IsImmobilizing": False},
@@ -179,8 +219,7 @@ def hydrant():
          "_damageSettings": {"DefaultMultiplier": 1, "DamageMultipliers": [{"Element": "Water", "Value": 0}]}},
         {"type": "BoxCollider", "_size": [0.5, 0.9, 0.5], "_center": [0, 0.45, 0]}],
         "children": [
-            {"name": "Body", "position": [0, 0.35, 0], "scale": [0.4, 0.35, 0.4],
-             "components": [renderer("cylinder", "hydrant")]},
+            body,
             {"name": "Burst", "components": [
                 {"type": "GidrantBreakAnimation", "_upShard": "Burst/Cap", "_leftShard": "Burst/LeftShard",
                  "_rightShard": "Burst/RightShard", "_gayserVFX": "Burst/Geyser",
@@ -190,9 +229,7 @@ def hydrant():
                 {"type": "AudioSource", "_clip": "hydrant_spray_loop", "_loop": True, "_spatialBlend": 1,
                  "_outputAudioMixerGroup": "Effects", "_priority": 80}],
              "children": [
-                 shard("Cap", [0, 0.8, 0], [0.45, 0.2, 0.45], "sphere"),
-                 shard("LeftShard", [-0.28, 0.55, 0], [0.14, 0.2, 0.2], "cylinder"),
-                 shard("RightShard", [0.28, 0.55, 0], [0.14, 0.2, 0.2], "cylinder"),
+                 shard("Cap"), shard("LeftShard"), shard("RightShard"),
                  {"name": "Geyser", "active": False, "children": [
                      jet("Jet1", -90), jet("Jet2", 90),
                      {"name": "Column", "position": [0, 0.7, 0], "rotation": [-90, 0, 0], "components": [{
@@ -203,16 +240,14 @@ def hydrant():
 
 
 def tower():
-    parts = []
-    # A striped lattice: legs and cross bars.
-    for i, (x, z) in enumerate([(-0.35, -0.35), (0.35, -0.35), (-0.35, 0.35), (0.35, 0.35)]):
-        parts.append({"name": "Leg%d" % i, "position": [x * 0.6, 2, z * 0.6], "scale": [0.12, 4, 0.12],
-                      "components": [renderer("box", "tower")]})
-    for i in range(4):
-        parts.append({"name": "Bar%d" % i, "position": [0, 0.6 + i, 0], "scale": [0.55, 0.1, 0.55],
-                      "components": [renderer("box", "metal" if i % 2 else "hydrant")]})
-    tip = {"name": "Tip", "position": [0, 4.25, 0], "children": [
-        {"name": "Glow", "scale": [0.45, 0.45, 0.45], "components": [renderer("sphere", "tip_glow")]},
+    # The striped model stands on the root with its glowing tip on the ray's origin.
+    nodes = read_model("ElectricityTower")
+    tip_height = 4.25
+    k = tip_height / nodes["Tip"]["translation"][1]
+    scale = snap([k, k, k])
+    parts = [{"name": "Model", "scale": scale, "components": [model_renderer("ElectricityTower", "Tower")]}]
+    tip = {"name": "Tip", "position": [0, tip_height, 0], "children": [
+        {"name": "Glow", "scale": scale, "components": [model_renderer("ElectricityTower", "Tip")]},
         {"name": "Sparks", "components": [{
             "type": "ParticleSystem", "_material": mat("sparks"), "_startLifetime": [0.15, 0.35],
             "_startSpeed": [1, 2.5], "_startSize": [0.06, 0.14], "_rateOverTime": 25, "_shape": "Sphere",

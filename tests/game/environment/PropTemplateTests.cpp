@@ -7,6 +7,9 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/Registration.h"
 #include "engine/tween/Registration.h"
 #include "engine/tween/Tween.h"
@@ -25,10 +28,38 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempAssetRoot.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
+
+using MeshNames = std::set<std::string>;
+
+// The model meshes a prop draws right now.
+MeshNames Drawn(const std::vector<Engine::Render::ModelRenderer*>& renderers) {
+    MeshNames out;
+    for (const Engine::Render::ModelRenderer* renderer : renderers) {
+        if (renderer->IsActiveAndEnabled()) {
+            out.insert(renderer->MeshName());
+        }
+    }
+    return out;
+}
+
+// A breakable's pre-cut pieces: every "<Prop>_Piece..." mesh of its model.
+MeshNames PiecesOf(const Engine::Render::ModelAsset& model, const std::string& prop) {
+    MeshNames out;
+    for (const Engine::Render::ModelMesh& mesh : model.Data().Meshes) {
+        if (mesh.Name.starts_with(prop + "_Piece")) {
+            out.insert(mesh.Name);
+        }
+    }
+    return out;
+}
 
 class PropTemplateTest : public testing::Test {
 protected:
@@ -74,10 +105,13 @@ TEST_F(PropTemplateTest, EveryShippedPropLoadsAndBreaksOnceIntoWhatItLeaves) {
       {"name": "Pools", "components": [{"type": "GenericPooler"}, {"type": "DynamicObjectsHandler"},
         {"type": "AutoPooler", "AudioObjectPrefab": "audio/AudioObject.json", "MoveBackToPoolEachX": 100}]})";
     int props = 0;
+    std::vector<std::string> kinds; // the file's name: its model's and its intact mesh's
     for (const std::string& file : files.Value()) {
         if (file.ends_with("Coin.json")) {
             continue; // the pickup, not a prop
         }
+        const std::size_t slash = file.rfind('/') + 1;
+        kinds.push_back(file.substr(slash, file.size() - slash - 5));
         objects += fmt::format(R"(, {{"template": "{}", "name": "P{}", "position": [{}, 0.5, -6]}})", file,
                                props, props * 3 - 9);
         ++props;
@@ -88,16 +122,59 @@ TEST_F(PropTemplateTest, EveryShippedPropLoadsAndBreaksOnceIntoWhatItLeaves) {
     TestHarness::Step(2, 0.02f);
 
     std::vector<Envirnoment::Obstacle*> obstacles;
+    std::vector<std::vector<Engine::Render::ModelRenderer*>> looks(static_cast<std::size_t>(props));
     for (int i = 0; i < props; ++i) {
-        auto* obstacle = scene->Find(fmt::format("P{}", i))->GetComponent<Envirnoment::Obstacle>();
+        Engine::GameObject* object = scene->Find(fmt::format("P{}", i));
+        ASSERT_NE(object, nullptr);
+        auto* obstacle = object->GetComponent<Envirnoment::Obstacle>();
         ASSERT_NE(obstacle, nullptr);
         obstacles.push_back(obstacle);
+
+        // Every solid part is a mesh of the prop's model, one mesh per renderer.
+        std::vector<Engine::Render::MeshRenderer*> primitives;
+        object->GetComponentsInChildren(primitives, true);
+        EXPECT_TRUE(primitives.empty()) << i;
+        auto& renderers = looks[static_cast<std::size_t>(i)];
+        object->GetComponentsInChildren(renderers, true);
+        ASSERT_FALSE(renderers.empty()) << i;
+        for (const Engine::Render::ModelRenderer* renderer : renderers) {
+            EXPECT_FALSE(renderer->MeshName().empty()) << i;
+        }
+        if (dynamic_cast<Envirnoment::BreakableObstacle*>(obstacle) != nullptr) {
+            EXPECT_EQ(Drawn(renderers), MeshNames{kinds[static_cast<std::size_t>(i)]})
+                << "intact: its whole mesh";
+        }
         for (int hit = 0; hit < 3; ++hit) {
             obstacle->TakeDamage(1000, Data::ElementType::Other);
         }
         EXPECT_TRUE(obstacle->IsBroken()) << i;
     }
     EXPECT_EQ(Profile::PlayerProfile::SoftCurrency(), 1) << "one coin box, one coin";
+    TestHarness::Step(1, 0.02f);
+    for (int i = 0; i < props; ++i) {
+        const auto& renderers = looks[static_cast<std::size_t>(i)];
+        const std::string& kind = kinds[static_cast<std::size_t>(i)];
+        const MeshNames drawn = Drawn(renderers);
+        if (dynamic_cast<Envirnoment::BreakableObstacle*>(obstacles[static_cast<std::size_t>(i)]) !=
+            nullptr) {
+            const Engine::Render::ModelAsset* model = renderers.front()->Model();
+            ASSERT_NE(model, nullptr);
+            const MeshNames pieces = PiecesOf(*model, kind);
+            EXPECT_GE(pieces.size(), 4u) << kind;
+            EXPECT_EQ(drawn, pieces) << kind << ": broken, every pre-cut piece and nothing else";
+        } else if (kind == "Hydrant") {
+            EXPECT_EQ(drawn,
+                      (MeshNames{"Body", "Cap", "LeftOutlet", "LeftShard", "RightOutlet", "RightShard"}));
+            const auto cap = std::find_if(renderers.begin(), renderers.end(),
+                                          [](const auto* renderer) { return renderer->MeshName() == "Cap"; });
+            ASSERT_NE(cap, renderers.end());
+            EXPECT_FALSE(
+                (*cap)->GetTransform().IsChildOf(&obstacles[static_cast<std::size_t>(i)]->GetTransform()))
+                << "the cap flies off";
+        } else if (kind == "ElectricityTower") {
+            EXPECT_EQ(drawn, (MeshNames{"Tower", "Tip"})) << "striped, its tip glowing";
+        }
+    }
     for (Envirnoment::Obstacle* obstacle : obstacles) {
         if (auto* hydrant = dynamic_cast<Envirnoment::Gidrant*>(obstacle)) {
             EXPECT_TRUE(hydrant->Used());
