@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -46,6 +48,25 @@ MeshNames Drawn(const std::vector<Engine::Render::ModelRenderer*>& renderers) {
         if (renderer->IsActiveAndEnabled()) {
             out.insert(renderer->MeshName());
         }
+    }
+    return out;
+}
+
+// Where the model file places the node showing `mesh`, from the model's origin.
+glm::mat4 Placement(const Engine::Render::ModelAsset& model, const std::string& mesh) {
+    const int index = model.FindMesh(mesh);
+    const auto& nodes = model.Data().Nodes;
+    int node = -1;
+    for (std::size_t n = 0; n < nodes.size() && node < 0; ++n) {
+        if (nodes[n].Mesh == index) {
+            node = static_cast<int>(n);
+        }
+    }
+    glm::mat4 out(1.0f);
+    for (; node >= 0; node = nodes[static_cast<std::size_t>(node)].Parent) {
+        const auto& at = nodes[static_cast<std::size_t>(node)];
+        out = glm::translate(glm::mat4(1.0f), at.Translation) * glm::mat4_cast(at.Rotation) *
+              glm::scale(glm::mat4(1.0f), at.Scale) * out;
     }
     return out;
 }
@@ -137,8 +158,19 @@ TEST_F(PropTemplateTest, EveryShippedPropLoadsAndBreaksOnceIntoWhatItLeaves) {
         auto& renderers = looks[static_cast<std::size_t>(i)];
         object->GetComponentsInChildren(renderers, true);
         ASSERT_FALSE(renderers.empty()) << i;
+        // Each mesh stands where the model puts it relative to the first: pieces and caps fit the
+        // intact prop, the tip tops the tower.
+        const Engine::Render::ModelRenderer* first = renderers.front();
+        ASSERT_NE(first->Model(), nullptr);
+        const glm::mat4 origin = first->GetTransform().LocalToWorldMatrix() *
+                                 glm::inverse(Placement(*first->Model(), first->MeshName()));
         for (const Engine::Render::ModelRenderer* renderer : renderers) {
             EXPECT_FALSE(renderer->MeshName().empty()) << i;
+            ASSERT_EQ(renderer->Model(), first->Model()) << i;
+            const glm::vec3 expected = origin * Placement(*first->Model(), renderer->MeshName())[3];
+            const glm::vec3 actual = renderer->GetTransform().LocalToWorldMatrix()[3];
+            EXPECT_LT(glm::length(actual - expected), 0.005f)
+                << kinds[static_cast<std::size_t>(i)] << " " << renderer->MeshName();
         }
         if (dynamic_cast<Envirnoment::BreakableObstacle*>(obstacle) != nullptr) {
             EXPECT_EQ(Drawn(renderers), MeshNames{kinds[static_cast<std::size_t>(i)]})
