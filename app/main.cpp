@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
     Engine::Weak<App::AutoplayBot> bot;
     if (options.Autoplay) {
         auto* created = Engine::GameObject::Create("Autoplay")->AddComponent<App::AutoplayBot>();
-        created->Configure(App::AutoplaySettings{options.AutoplayLevels, options.ReportFile});
+        created->Configure(App::AutoplaySettings{options.AutoplayLevels, options.ReportFile},
+                           display.Pump.get());
         bot.Reset(created);
     }
 

@@ -1,21 +1,29 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Hub.h"
 #include "game/core/UpdateSystemExt.h"
-#include "game/debug/DebugOptions.h"
 #include "game/enemies/Enemy.h"
 #include "game/environment/Box.h"
 #include "game/environment/ElectricityTower.h"
 #include "game/environment/Gidrant.h"
 #include "game/environment/Obstacle.h"
+#include "game/hands/AimHandController.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelManager.h"
+#include "game/player/PlayerPowersController.h"
+#include "game/player/SoulAbsorber.h"
 #include "game/profile/PlayerProfile.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
 
@@ -37,6 +45,15 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+// Where on an enemy a person taps and aims: its chest, not its feet.
+constexpr float ChestHeight = 1.1f;
+// The finger covers this share of the aim's distance from its target per frame.
+constexpr float DragGain = 0.25f;
+
+glm::vec3 Chest(const Enemies::Enemy& enemy) {
+    return enemy.GetTransform().Position() + glm::vec3(0.0f, ChestHeight, 0.0f);
+}
+
 } // namespace
 
 void AutoplayBot::Awake() {
@@ -51,12 +68,14 @@ void AutoplayBot::Awake() {
     Own(Hub::LevelGenerationCompleted.Subscribe([this] {
         _managerWatch.Dispose();
         _manager.Reset(Engine::FindObjectOfType<Levels::LevelManager>());
+        _powers.Reset(Engine::FindObjectOfType<Player::PlayerPowersController>());
+        _absorber.Reset(Engine::FindObjectOfType<Player::SoulAbsorber>());
         if (Levels::LevelManager* manager = _manager.Get()) {
             _managerWatch = manager->ControlPointChanged.Subscribe([this] {
                 if (_levelRunning) {
                     ++_current.Points; // the one before it was passed
                 }
-                _killAt = -1.0;
+                _actAt = -1.0;
                 _propsTried = false;
                 Progressed();
             });
@@ -78,6 +97,10 @@ void AutoplayBot::Awake() {
         _lastBalance = balance;
     }));
     Own(Hub::LevelProgressChanged.Subscribe([this] { Progressed(); }));
+    Own(Hub::PlayerBeganToPullSoul.Subscribe([this](Enemies::Enemy*) {
+        ++_current.Souls;
+        Progressed();
+    }));
     Own(Hub::EnemyDied.Subscribe([this] {
         ++_current.Kills;
         Progressed();
@@ -105,7 +128,7 @@ void AutoplayBot::Progressed() {
     _lastProgress = Engine::Time::GameTime();
 }
 
-void AutoplayBot::OnSystemUpdate(float) {
+void AutoplayBot::OnSystemUpdate(float deltaTime) {
     if (_finished) {
         return;
     }
@@ -122,19 +145,170 @@ void AutoplayBot::OnSystemUpdate(float) {
     const Levels::LevelManager* manager = _manager.Get();
     const Levels::ControlPoint* point = manager != nullptr ? manager->CurrentControlPoint() : nullptr;
     if (!_levelRunning || point == nullptr || !point->IsActivated()) {
+        LiftFingers();
         return;
     }
-    if (_killAt < 0.0) {
-        _killAt = now + _settings.ReactionDelay; // the fight started: react like a person would
-    } else if (now >= _killAt) {
-        // Props first; what they set off (a hydrant's water, a tower's discharge) gets a moment.
-        const bool broke = !_propsTried && BreakProps(*point);
-        _propsTried = true;
-        if (!broke) {
-            Debug::DebugOptions::Current().Kill();
-        }
-        _killAt = now + _settings.ReactionDelay; // enemies that survived get another go
+    if (_actAt < 0.0) {
+        _actAt = now + ReactionDelay(); // the fight started: react like a person would
+        return;
     }
+    if (!_propsTried && now >= _actAt) {
+        // Props first; what they set off (a hydrant's water, a tower's discharge) gets a moment.
+        _propsTried = true;
+        if (BreakProps(*point)) {
+            _actAt = now + ReactionDelay();
+            return;
+        }
+    }
+    Fight(*point, deltaTime);
+}
+
+double AutoplayBot::ReactionDelay() const {
+    return _settings.ReactionDelay * Engine::Random::Range(0.6f, 1.4f);
+}
+
+void AutoplayBot::Touch(FingerState& finger, Engine::Platform::EventPump::Touch touch, glm::vec2 screen) {
+    finger.At = screen;
+    if (_pump == nullptr) {
+        return;
+    }
+    const glm::vec2 size(std::max(1, Engine::Platform::Screen::Width()),
+                         std::max(1, Engine::Platform::Screen::Height()));
+    // SDL's touches are normalised with the origin at the top left.
+    _pump->InjectTouch(touch, finger.Id, glm::vec2(screen.x / size.x, 1.0f - screen.y / size.y));
+}
+
+void AutoplayBot::LiftFingers() {
+    for (FingerState& finger : _fingers) {
+        if (finger.State != Finger::Up) {
+            Touch(finger, Engine::Platform::EventPump::Touch::Up, finger.At);
+            finger.State = Finger::Up;
+            finger.Hand.Reset();
+        }
+    }
+}
+
+void AutoplayBot::Fight(const Levels::ControlPoint& point, float deltaTime) {
+    const double now = Engine::Time::GameTime();
+    const Engine::Render::Camera* camera = Engine::Render::Camera::Main();
+    if (camera == nullptr) {
+        return;
+    }
+    const Player::PlayerPowersController* powers = _powers.Get();
+    FingerState& first = _fingers[0];
+    if (first.State == Finger::Tapping) {
+        if (now >= _liftAt) {
+            LiftFingers(); // a quick tap, well inside a click
+            _actAt = now + ReactionDelay();
+        }
+        return;
+    }
+    if (powers == nullptr || !powers->PowerActivated()) {
+        if (first.State == Finger::Holding) {
+            LiftFingers(); // the power ran out
+            _actAt = now + ReactionDelay();
+            return;
+        }
+        const Player::SoulAbsorber* absorber = _absorber.Get();
+        if (now < _actAt || (absorber != nullptr && absorber->AbsorptionInProcess())) {
+            return;
+        }
+        if (const Enemies::Enemy* enemy = ChooseTarget(point)) {
+            Touch(first, Engine::Platform::EventPump::Touch::Down,
+                  glm::vec2(camera->WorldToScreenPoint(Chest(*enemy))));
+            first.State = Finger::Tapping;
+            _liftAt = now + 0.05;
+        }
+        return;
+    }
+    // A power runs: a finger on each of its hands' panels steers that hand's aim onto the target.
+    if (first.State == Finger::Up) {
+        if (now < _actAt) {
+            return;
+        }
+        _handsScratch.clear();
+        Engine::FindObjectsOfType(_handsScratch);
+        std::size_t used = 0;
+        for (Hands::AimHandController* hand : _handsScratch) {
+            const Hands::HandInput* input = hand->Input();
+            const Engine::UI::RectTransform* panel = input != nullptr ? input->Panel() : nullptr;
+            if (used == _fingers.size() || !hand->ControlEnabled() || hand->AimPoint() == nullptr ||
+                panel == nullptr) {
+                continue;
+            }
+            const Engine::UI::UiRect rect = panel->ScreenRect();
+            FingerState& finger = _fingers[used++];
+            finger.Hand.Reset(hand);
+            Touch(finger, Engine::Platform::EventPump::Touch::Down,
+                  rect.Min() + rect.Size() * glm::vec2(0.5f, 0.35f));
+            finger.State = Finger::Holding;
+        }
+        return;
+    }
+    const Enemies::Enemy* enemy = ChooseTarget(point);
+    const glm::vec2 size(Engine::Platform::Screen::Width(), Engine::Platform::Screen::Height());
+    bool attacking = false;
+    for (FingerState& finger : _fingers) {
+        const Hands::AimHandController* hand = finger.Hand.Get();
+        const Hands::Aim* aim = hand != nullptr ? hand->AimPoint() : nullptr;
+        const Hands::HandInput* input = hand != nullptr ? hand->Input() : nullptr;
+        if (finger.State != Finger::Holding || aim == nullptr || input == nullptr) {
+            continue;
+        }
+        attacking = attacking || input->HasPointer();
+        if (enemy == nullptr) {
+            continue;
+        }
+        const glm::vec3 want = camera->WorldToScreenPoint(Chest(*enemy));
+        const glm::vec3 got = camera->WorldToScreenPoint(aim->TargetPosition());
+        if (got.z <= 0.0f) {
+            continue;
+        }
+        const glm::vec2 step = (glm::vec2(want) - glm::vec2(got)) * DragGain;
+        Touch(finger, Engine::Platform::EventPump::Touch::Motion,
+              glm::clamp(finger.At + step, glm::vec2(1.0f), size - 1.0f));
+    }
+    if (attacking) {
+        _current.Powers[powers->ActivePower()] += deltaTime;
+    }
+}
+
+const Enemies::Enemy* AutoplayBot::ChooseTarget(const Levels::ControlPoint& point) const {
+    const Engine::Render::Camera* camera = Engine::Render::Camera::Main();
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const Enemies::Enemy* nearest = nullptr;
+    const Enemies::Enemy* densest = nullptr;
+    float nearestDistance = 0.0f;
+    int mostNeighbours = 0;
+    const auto& all = point.AllEnemies();
+    for (const Engine::Weak<Enemies::Enemy>& weak : all) {
+        const Enemies::Enemy* enemy = weak.Get();
+        if (enemy == nullptr || !enemy->IsAlive() || camera->WorldToScreenPoint(Chest(*enemy)).z <= 0.0f) {
+            continue;
+        }
+        const glm::vec3 at = enemy->GetTransform().Position();
+        const float distance = glm::distance(at, eye);
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = enemy;
+            nearestDistance = distance;
+        }
+        int neighbours = 0;
+        for (const Engine::Weak<Enemies::Enemy>& other : all) {
+            const Enemies::Enemy* o = other.Get();
+            neighbours += o != nullptr && o != enemy && o->IsAlive() &&
+                                  glm::distance(o->GetTransform().Position(), at) < 3.0f
+                              ? 1
+                              : 0;
+        }
+        if (neighbours > mostNeighbours) {
+            densest = enemy;
+            mostNeighbours = neighbours;
+        }
+    }
+    return mostNeighbours >= 2 ? densest : nearest;
 }
 
 bool AutoplayBot::BreakProps(const Levels::ControlPoint& point) {
@@ -188,6 +362,7 @@ void AutoplayBot::EndLevel(const char* result) {
         return;
     }
     _levelRunning = false;
+    LiftFingers();
     _current.Result = result;
     _current.Seconds = Engine::Time::GameTime() - _levelStart;
     _current.CoinsAfter = Profile::PlayerProfile::SoftCurrency();
@@ -197,9 +372,10 @@ void AutoplayBot::EndLevel(const char* result) {
         _current.Props += prop->IsBroken() ? 1 : 0;
     }
     _levels.push_back(_current);
-    Engine::Log::Info("autoplay: level {} ({}) {} in {:.1f} s, {} points, {} kills, {} props, {} coins",
+    Engine::Log::Info("autoplay: level {} ({}) {} in {:.1f} s, {} points, {} kills, {} souls, {} powers, "
+                      "{} props, {} coins",
                       _current.Level, _current.Scene, result, _current.Seconds, _current.Points,
-                      _current.Kills, _current.Props, _current.Coins);
+                      _current.Kills, _current.Souls, _current.Powers.size(), _current.Props, _current.Coins);
     _log.Clear();
     Progressed();
 }
@@ -232,11 +408,17 @@ std::string AutoplayBot::ReportJson() const {
     std::string json = "{\"levels\": [";
     for (std::size_t i = 0; i < _levels.size(); ++i) {
         const AutoplayLevelReport& l = _levels[i];
+        std::string powers = "{";
+        for (const auto& [id, seconds] : l.Powers) {
+            powers += fmt::format("{}{}: {:.3f}", powers.size() > 1 ? ", " : "", JsonString(id), seconds);
+        }
+        powers += "}";
         json += fmt::format(
             "{}\n  {{\"level\": {}, \"scene\": {}, \"result\": {}, \"seconds\": {:.3f}, \"points\": {}, "
-            "\"kills\": {}, \"coins_before\": {}, \"coins_after\": {}, \"props\": {}, \"coins\": {}}}",
+            "\"kills\": {}, \"souls\": {}, \"powers\": {}, \"coins_before\": {}, \"coins_after\": {}, "
+            "\"props\": {}, \"coins\": {}}}",
             i == 0 ? "" : ",", l.Level, JsonString(l.Scene), JsonString(l.Result), l.Seconds, l.Points,
-            l.Kills, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins);
+            l.Kills, l.Souls, powers, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins);
     }
     return json + "\n]}\n";
 }

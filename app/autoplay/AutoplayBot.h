@@ -1,8 +1,10 @@
 #pragma once
-// The game playing itself, for tests, benchmarks and designers. The bot goes the way a player
-// does: it waits for each control point's fight to start, and after a reaction delay kills the
-// point's enemies through the testers' Kill. Levels are started and left by whatever stands in
-// the lobby's place.
+// The game playing itself, for tests, benchmarks and designers. The bot plays as a player does,
+// with one finger whose touches go into the event pump exactly as SDL's would: once a control
+// point's fight starts it taps a living enemy to pull its soul, and while the power runs it holds a
+// hand panel and drags until the aim sits on the densest group of enemies (or the nearest one).
+// Each decision waits a human-like reaction delay drawn from the shared random source, so seeded
+// runs repeat. Levels are started and left by whatever stands in the lobby's place.
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
@@ -11,11 +13,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/Subscription.h"
 #include "engine/core/Weak.h"
+#include "engine/platform/EventPump.h"
 #include "game/core/Updatables.h"
 
+#include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <map>
 #include <string>
 #include <vector>
+
+namespace Enemies {
+class Enemy;
+}
+namespace Hands {
+class AimHandController;
+}
+namespace Player {
+class PlayerPowersController;
+class SoulAbsorber;
+} // namespace Player
 
 namespace Levels {
 class ControlPoint;
@@ -25,9 +42,9 @@ class LevelManager;
 namespace App {
 
 struct AutoplaySettings {
-    int Levels = 0;         // 0: play on until the run ends
-    std::string ReportFile; // empty: no report
-    float ReactionDelay = 0.6f;
+    int Levels = 0;             // 0: play on until the run ends
+    std::string ReportFile;     // empty: no report
+    float ReactionDelay = 0.6f; // the mean; each reaction takes 0.6 to 1.4 times it
     float HangSeconds = 60.0f;
 };
 
@@ -38,6 +55,8 @@ struct AutoplayLevelReport {
     double Seconds = 0.0;
     int Points = 0;
     int Kills = 0;
+    int Souls = 0;                        // souls pulled
+    std::map<std::string, double> Powers; // power id -> seconds of attack with it
     std::int64_t CoinsBefore = 0;
     std::int64_t CoinsAfter = 0;
     int Props = 0;          // props of the level broken, by the bot or by what it set off
@@ -46,7 +65,11 @@ struct AutoplayLevelReport {
 
 class AutoplayBot : public Engine::Component, public UpdateSys::IUpdatable {
 public:
-    void Configure(AutoplaySettings settings) { _settings = std::move(settings); }
+    // `pump` takes the bot's touches; it must outlive the bot. Without one the bot only watches.
+    void Configure(AutoplaySettings settings, Engine::Platform::EventPump* pump) {
+        _settings = std::move(settings);
+        _pump = pump;
+    }
 
     // 0 while every level ended won or lost without an error line; 1 after a hang or an error.
     int ExitCode() const { return _exitCode; }
@@ -67,6 +90,27 @@ private:
     // enemies near it, a tower once enemies crowd its point. True if anything broke.
     bool BreakProps(const Levels::ControlPoint& point);
 
+    // The finger: one touch, in drawable pixels with the origin at the bottom left.
+    enum class Finger { Up, Tapping, Holding };
+    struct FingerState {
+        std::int64_t Id = 0; // SDL's finger id: far from any real device's
+        Finger State = Finger::Up;
+        glm::vec2 At{0.0f};
+        Engine::Weak<Hands::AimHandController> Hand; // the hand whose panel it holds
+    };
+    static FingerState MakeFinger(std::int64_t id) {
+        FingerState finger;
+        finger.Id = id;
+        return finger;
+    }
+    void Touch(FingerState& finger, Engine::Platform::EventPump::Touch touch, glm::vec2 screen);
+    void Fight(const Levels::ControlPoint& point, float deltaTime);
+    void LiftFingers();
+    // The densest group's enemy (three or more close together), else the nearest; null if none
+    // is alive in front of the camera.
+    const Enemies::Enemy* ChooseTarget(const Levels::ControlPoint& point) const;
+    double ReactionDelay() const;
+
     AutoplaySettings _settings;
     Engine::LogCapture _log;
     Engine::Subscription _managerWatch;
@@ -76,7 +120,13 @@ private:
     bool _levelRunning = false;
     bool _finished = false;
     double _lastProgress = 0.0;
-    double _killAt = -1.0;
+    double _actAt = -1.0;
+    Engine::Platform::EventPump* _pump = nullptr;
+    Engine::Weak<Player::PlayerPowersController> _powers;
+    Engine::Weak<Player::SoulAbsorber> _absorber;
+    std::array<FingerState, 2> _fingers{MakeFinger(7001), MakeFinger(7002)};
+    std::vector<Hands::AimHandController*> _handsScratch; // kept so a frame allocates nothing
+    double _liftAt = 0.0;
     bool _propsTried = false;
     std::int64_t _lastBalance = 0;
     double _levelStart = 0.0;

@@ -5,11 +5,38 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace Engine::Platform {
 
 EventPump::EventPump(const Window* window) : _window(window) {
+    _injected.reserve(16);
     RefreshSizes();
+}
+
+EventPump::~EventPump() = default;
+
+void EventPump::Inject(const SDL_Event& event) {
+    _injected.push_back(event);
+}
+
+void EventPump::InjectTouch(Touch touch, std::int64_t fingerId, glm::vec2 normalized) {
+    SDL_Event event{};
+    event.type = touch == Touch::Down ? SDL_FINGERDOWN : touch == Touch::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.type = event.type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = fingerId;
+    event.tfinger.x = std::clamp(normalized.x, 0.0f, 1.0f);
+    event.tfinger.y = std::clamp(normalized.y, 0.0f, 1.0f);
+    event.tfinger.pressure = touch == Touch::Up ? 0.0f : 1.0f;
+    Inject(event);
+}
+
+void EventPump::HandleInjected() {
+    for (const SDL_Event& event : _injected) {
+        Handle(event);
+    }
+    _injected.clear();
 }
 
 void EventPump::SetSizes(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
@@ -27,14 +54,18 @@ void EventPump::BeginFrame() {
     _pointers.ClearEvents();
     _escape = false;
     _debugToggle = false;
+    HandleInjected();
 }
 
 void EventPump::Poll() {
-    BeginFrame();
+    _pointers.ClearEvents();
+    _escape = false;
+    _debugToggle = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Handle(event);
     }
+    HandleInjected();
 }
 
 void EventPump::SetPaused(bool paused) {

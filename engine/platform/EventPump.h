@@ -9,7 +9,9 @@
 // A pause or a loss of focus cancels held pointers so none stays pressed while away.
 #include "engine/platform/Pointer.h"
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 union SDL_Event;
 
@@ -21,11 +23,20 @@ class EventPump {
 public:
     // `window` may be null (tests); it gives the sizes for pointer positions.
     explicit EventPump(const Window* window = nullptr);
+    ~EventPump(); // out of line: SDL_Event is complete only there
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
 
     // Clears last frame's records and flags, then handles every queued SDL event.
     void Poll();
     // Handles one event as Poll would; what tests call with hand-made events.
     void Handle(const SDL_Event& event);
+    // Queues a made-up event (the autoplay bot's fingers) for the next Poll or BeginFrame, which
+    // handles it after SDL's own, so the frame's readers see it exactly as a real touch.
+    void Inject(const SDL_Event& event);
+    enum class Touch { Down, Motion, Up };
+    // Injects an SDL finger event: `normalized` is SDL's, [0, 1] with the origin at the top left.
+    void InjectTouch(Touch touch, std::int64_t fingerId, glm::vec2 normalized);
     void BeginFrame();
 
     // Valid until the next Poll or BeginFrame.
@@ -41,12 +52,14 @@ public:
     void SetSizes(glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
 
 private:
+    void HandleInjected();
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void RefreshSizes();
 
     const Window* _window;
     PointerTracker _pointers;
+    std::vector<SDL_Event> _injected;
     bool _escape = false;
     bool _debugToggle = false;
     bool _paused = false;

@@ -41,6 +41,8 @@ public:
     bool ControlEnabled() const { return _controlEnabled; }
     bool TakesAim() const { return _takesAim; }
     AimHand* Hand() const { return _hand.Get(); }
+    Aim* AimPoint() const { return _aim.Get(); }
+    HandInput* Input() const { return _handInput.Get(); }
 
 protected:
     void OnEnable() override;

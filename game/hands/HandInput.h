@@ -38,6 +38,7 @@ public:
     Engine::Stream<glm::vec2> PointerDown;
 
     glm::vec2 NormDrag() const { return _normDrag; }
+    Engine::UI::RectTransform* Panel() const { return _rectTransform.Get(); }
     // A tracked pointer that has been down longer than a click, or has moved.
     bool HasPointer() const;
     // Whether a pointer is tracked at all (held or not yet).

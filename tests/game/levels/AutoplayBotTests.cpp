@@ -1,7 +1,17 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Hub.h"
+#include "game/debug/DebugOptions.h"
+#include "game/enemies/Enemy.h"
 #include "game/levels/LobbyStandIn.h"
 #include "tests/game/levels/LevelSceneFixture.h"
 #include "tests/support/TestLog.h"
@@ -14,14 +24,31 @@ namespace {
 using LevelsTest::LevelScene;
 using LevelsTest::LevelSceneFixture;
 
+// Every pointer press and release that reaches an interface element.
+class PointerRecorder : public Engine::Component,
+                        public Engine::UI::IPointerDownHandler,
+                        public Engine::UI::IPointerUpHandler {
+public:
+    void OnPointerDown(const Engine::UI::PointerEventData& e) override { Downs.push_back(e); }
+    void OnPointerUp(const Engine::UI::PointerEventData& e) override { Ups.push_back(e); }
+    std::vector<Engine::UI::PointerEventData> Downs;
+    std::vector<Engine::UI::PointerEventData> Ups;
+};
+
 class AutoplayBotTests : public LevelSceneFixture {
 protected:
-    App::AutoplayBot* AddBot(App::AutoplaySettings settings) {
+    App::AutoplayBot* AddBot(App::AutoplaySettings settings, Engine::Platform::EventPump* pump = nullptr) {
         Engine::Application::ResetQuit();
         auto* bot = Engine::GameObject::Create("Autoplay", Engine::SceneManager::GetSceneByName("main"))
                         ->AddComponent<App::AutoplayBot>();
-        bot->Configure(std::move(settings));
+        bot->Configure(std::move(settings), pump);
         return bot;
+    }
+    // Without hands to fight with, the test kills each point's enemies once its fight starts.
+    static void KillWhenFighting() {
+        if (const Levels::ControlPoint* point = Current(); point != nullptr && point->IsActivated()) {
+            Debug::DebugOptions::Current().Kill();
+        }
     }
     void LoadMain() {
         Profile::PlayerProfile::Init();
@@ -43,7 +70,12 @@ TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForAndReportsEach) {
     Profile::PlayerProfile::SetSoftCurrency(40);
     const std::filesystem::path report = Root.Path() / "report.json";
     App::AutoplayBot* bot = AddBot({2, report.string()});
-    ASSERT_TRUE(StepUntil([] { return Engine::Application::QuitRequested(); }, 30.0f));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            KillWhenFighting();
+            return Engine::Application::QuitRequested();
+        },
+        30.0f));
     EXPECT_EQ(bot->ExitCode(), 0);
     ASSERT_EQ(bot->Levels().size(), 2u);
     const App::AutoplayLevelReport& first = bot->Levels()[0];
@@ -54,15 +86,17 @@ TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForAndReportsEach) {
     EXPECT_EQ(first.Kills, 3);
     EXPECT_EQ(first.CoinsBefore, 40);
     EXPECT_EQ(first.CoinsAfter, 40);
-    EXPECT_GT(first.Seconds, 0.5); // two reactions and a continue delay at least
+    EXPECT_GT(first.Seconds, 0.5); // two continue delays at least
     EXPECT_EQ(bot->Levels()[1].Level, 2);
     EXPECT_EQ(bot->Levels()[1].Scene, "two");
     EXPECT_EQ(Read(report), bot->ReportJson());
     EXPECT_NE(bot->ReportJson().find(R"({"level": 1, "scene": "one", "result": "won", "seconds": )"),
               std::string::npos)
         << bot->ReportJson();
-    EXPECT_NE(bot->ReportJson().find(R"("points": 3, "kills": 3, "coins_before": 40, "coins_after": 40, "props": 0, "coins": 0})"),
-              std::string::npos);
+    EXPECT_NE(
+        bot->ReportJson().find(
+            R"("points": 3, "kills": 3, "souls": 0, "powers": {}, "coins_before": 40, "coins_after": 40, "props": 0, "coins": 0})"),
+        std::string::npos);
 }
 
 TEST_F(AutoplayBotTests, ALevelWithoutProgressEndsTheRunWithOneLineNamingIt) {
@@ -96,6 +130,61 @@ TEST_F(AutoplayBotTests, AnErrorLineDuringALevelEndsTheRunNamingTheLevel) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[1].find("level 1 (one) logged an error: something broke"), std::string::npos)
         << errors[1];
+}
+
+// The bot's finger goes in where SDL's touches do: the pump turns it into pointer records, and the
+// event system hands them to whatever interface element lies under the enemy it taps.
+TEST_F(AutoplayBotTests, TapsReachTheEventSystemAsPointerEventsOverALivingEnemy) {
+    WriteGameMain();
+    WriteLevels({{"one", LevelScene({{0, {-7, -7}}, {-10, {}}})}});
+    LoadMain();
+    Engine::Platform::EventPump pump;
+    pump.SetSizes({540, 960}, {540, 960});
+    Engine::Input::Attach(&pump);
+    struct Detach {
+        ~Detach() { Engine::Input::Attach(nullptr); }
+    } detach;
+    Engine::Scene* main = Engine::SceneManager::GetSceneByName("main");
+    Engine::GameObject::Create("EventSystem", main)->AddComponent<Engine::UI::EventSystem>();
+    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas", main);
+    canvas->AddComponent<Engine::UI::Canvas>();
+    canvas->AddComponent<Engine::UI::RectTransform>();
+    Engine::GameObject* panel = Engine::GameObject::Create("Panel", main);
+    panel->GetTransform().SetParent(&canvas->GetTransform(), false);
+    auto* rect = panel->AddComponent<Engine::UI::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    panel->AddComponent<Engine::UI::Image>();
+    auto* recorder = panel->AddComponent<PointerRecorder>();
+    AddBot({1, ""}, &pump);
+
+    bool found = false;
+    const bool tapped = StepUntil(
+        [&] {
+            pump.BeginFrame(); // what the frame loop does first: the bot's queued touches come in
+            const Levels::ControlPoint* point = Current();
+            const Engine::Render::Camera* camera = Engine::Render::Camera::Main();
+            if (recorder->Downs.empty() || found || point == nullptr || camera == nullptr) {
+                return !recorder->Ups.empty();
+            }
+            // Where the tap should be: a living enemy of the fight, as the camera shows it.
+            for (const Engine::Weak<Enemies::Enemy>& weak : point->AllEnemies()) {
+                const Enemies::Enemy* enemy = weak.Get();
+                if (enemy != nullptr && enemy->IsAlive()) {
+                    const glm::vec3 chest = enemy->GetTransform().Position() + glm::vec3(0.0f, 1.1f, 0.0f);
+                    found = found || glm::distance(glm::vec2(camera->WorldToScreenPoint(chest)),
+                                                   recorder->Downs[0].Position) < 40.0f;
+                }
+            }
+            return !recorder->Ups.empty();
+        },
+        10.0f);
+    ASSERT_TRUE(tapped);
+    ASSERT_EQ(recorder->Downs.size(), 1u);
+    EXPECT_GE(recorder->Downs[0].PointerId, 0) << "a finger, not the mouse";
+    EXPECT_EQ(recorder->Ups[0].PointerId, recorder->Downs[0].PointerId);
+    EXPECT_TRUE(found) << "tapped at " << recorder->Downs[0].Position.x << ", "
+                       << recorder->Downs[0].Position.y;
 }
 
 } // namespace
