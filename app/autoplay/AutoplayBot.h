@@ -1,10 +1,11 @@
 #pragma once
 // The game playing itself, for tests, benchmarks and designers. The bot plays as a player does,
-// with one finger whose touches go into the event pump exactly as SDL's would: once a control
-// point's fight starts it taps a living enemy to pull its soul, and while the power runs it holds a
-// hand panel and drags until the aim sits on the densest group of enemies (or the nearest one).
+// with fingers whose touches go into the event pump exactly as SDL's would: once a control point's
+// fight starts it taps a living enemy to pull its soul, and while the power runs it holds both hand
+// panels and drags until each aim sits on the densest group of enemies (or the nearest one).
 // Each decision waits a human-like reaction delay drawn from the shared random source, so seeded
-// runs repeat. Levels are started and left by whatever stands in the lobby's place.
+// runs repeat. Props are still broken outright (aiming the powers at them broke none), the one
+// shortcut left. Levels are started and left by whatever stands in the lobby's place.
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
