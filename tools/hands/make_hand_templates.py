@@ -33,58 +33,76 @@ def box(name, pos, size, material, rot=None):
     return obj
 
 
-FINGERS = [(-0.033, 0.06), (-0.011, 0.075), (0.011, 0.072), (0.033, 0.055)]  # knuckle x, length
-THUMB_ANGLE = 28
+MODELS = {"electricity": "Electricity", "fire": "Fire", "water": "Water", "dark": "Dark", "laser": "Laser",
+          "default": "Default"}
+RIG = "assets/animation/hands/Hands.rig.json"
+# Where the model's wrist bone lands in the hand's own space: the palm just behind the ray origin.
+WRIST = [0.0, 0.0, 0.06]
+# The model's own size fills a third of a portrait screen; a little smaller leaves the path clear.
+MODEL_SCALE = 0.8
+
+
+def rig_bones():
+    with open(RIG) as f:
+        return json.load(f)["bones"]
+
+
+def bone_tree(bones, hidden):
+    """The rig's bones as objects, placed as the rig places them. The model holds both hands on one
+    skin; a hand template shows only its own side, so the other forearm is shrunk to nothing (the
+    clips turn and move bones, never scale them)."""
+    nodes, roots = {}, []
+    for bone in bones:
+        path = bone["path"]
+        node = {"name": path.split("/")[-1], "position": bone["position"]}
+        if "rotation" in bone and any(bone["rotation"]):
+            node["rotation"] = bone["rotation"]
+        if path == hidden:
+            node["scale"] = [0.0001, 0.0001, 0.0001]
+        nodes[path] = node
+        parent = path.rpartition("/")[0]
+        if parent:
+            nodes[parent].setdefault("children", []).append(node)
+        else:
+            roots.append(node)
+    return roots
+
+
+def wrist_offset(bones, side):
+    """The wrist's place in the model, in the model's own space (the rig faces +Z)."""
+    from math import cos, radians, sin
+    forearm = next(b for b in bones if b["path"] == f"{side}Forearm")
+    hand = next(b for b in bones if b["path"] == f"{side}Forearm/{side}Hand")
+    yaw = radians(forearm.get("rotation", [0, 0, 0])[1])
+    x, y, z = forearm["position"]
+    hz = hand["position"][2]
+    return [x + hz * sin(yaw), y, z + hz * cos(yaw)]
 
 
 def model(element, left=False):
-    """A palm, four fingers and a thumb on knuckle pivots (the bones the animations turn), with a
-    glowing mark and fingertips, about 20 cm long and pointing along -Z: big and plain enough to
-    read in the corner of a phone screen. The left hand is built mirrored (not scaled by -1, which
-    would turn its faces inside out); the animations turn the pivots about x only, so both hands
-    share them."""
-    m = -1 if left else 1
-    skin = f"materials/hands/skin_{element}.json"
-    glow = f"materials/hands/glow_{element}.json"
-    palm = [box("Mesh", [0, 0, 0], [0.09, 0.03, 0.1], skin), box("Mark", [0, 0.017, 0.005], [0.05, 0.006, 0.05], glow)]
-    for i, (x, length) in enumerate(FINGERS):
-        palm.append({"name": f"Finger{i}", "position": [m * x, -0.004, -0.05], "children": [
-            box("Mesh", [0, 0, -length / 2], [0.018, 0.02, length], skin),
-            box("Tip", [0, 0, -length], [0.02, 0.022, 0.012], glow)]})
-    palm.append({"name": "Thumb", "position": [m * 0.045, -0.004, 0.0], "children": [
-        {"name": "Angle", "rotation": [0, m * THUMB_ANGLE, 0], "children": [
-            box("Mesh", [0, 0, -0.0275], [0.02, 0.02, 0.055], skin)]}]})
-    rig = "PrimitiveHandLeft" if left else "PrimitiveHand"
-    return {"name": "Model", "components": [
-        {"type": "Animator", "_controller": "animation/hands/primitive/PrimitiveHand.controller.json",
-         "_rig": f"animation/hands/primitive/{rig}.rig.json", "_clips": "animation/hands/primitive/clips"}],
-        "children": [{"name": "Palm", "children": palm}]}
+    """The power's skinned hand model on the hands rig, turned to face -Z and moved so this side's
+    wrist sits just behind the hand's ray origin. Both sides come from the one model, so the left
+    hand is the model's own left hand (mirrored as authored, never scaled inside out)."""
+    side, other = ("Left", "Right") if left else ("Right", "Left")
+    bones = rig_bones()
+    wx, wy, wz = wrist_offset(bones, side)
+    # Turned half round Y, the model's (x, z) becomes (-x, -z).
+    s = MODEL_SCALE
+    position = [round(WRIST[0] + s * wx, 5), round(WRIST[1] - s * wy, 5), round(WRIST[2] + s * wz, 5)]
+    path = f"models/Hands{MODELS[element]}.glb"
+    components = [
+        {"type": "Animator", "_controller": "animation/hands/PowerHands.controller.json",
+         "_rig": "animation/hands/Hands.rig.json", "_clips": f"{path}/clips"},
+        {"type": "SkinnedMeshRenderer", "_model": path, "_mesh": "Hands"}]
+    if element != "default":
+        components.append({"type": "SkinnedMeshRenderer", "_model": path, "_mesh": "Glow"})
+    return {"name": "Model", "position": position, "rotation": [0, 180, 0], "scale": [s, s, s], "components": components,
+            "children": bone_tree(bones, f"{other}Forearm")}
 
 
 def animations():
-    for rig, m in (("PrimitiveHand", 1), ("PrimitiveHandLeft", -1)):
-        bones = [{"path": "Palm", "position": [0, 0, 0]}]
-        bones += [{"path": f"Palm/Finger{i}", "position": [m * x, -0.004, -0.05]} for i, (x, _) in enumerate(FINGERS)]
-        bones.append({"path": "Palm/Thumb", "position": [m * 0.045, -0.004, 0.0]})
-        write(f"assets/animation/hands/primitive/{rig}.rig.json", {"name": rig, "bones": bones})
-
-    def clip(name, duration, palm, finger, thumb):
-        # Each list holds the start and middle keys; the loop closes on the start key.
-        def keys(a, b):
-            return [[0] + a, [duration / 2] + b, [duration] + a]
-        tracks = [{"bone": "Palm", "rotations": keys(*palm)}]
-        for i in range(len(FINGERS)):
-            tracks.append({"bone": f"Palm/Finger{i}", "rotations": keys([finger[0], 0, 0], [finger[1], 0, 0])})
-        tracks.append({"bone": "Palm/Thumb", "rotations": keys(*thumb)})
-        write(f"assets/animation/hands/primitive/clips/{name}.clip.json",
-              {"name": name, "duration": duration, "loop": True, "tracks": tracks})
-
-    # Idle: a slow breath of the palm, fingers loosely curled. Attack: the palm thrust forward and
-    # trembling, fingers straight.
-    clip("Idle", 2.0, ([0, 0, 0], [4, 0, 0]), (-14, -22), ([-8, 0, 0], [-14, 0, 0]))
-    clip("Attack", 0.3, ([-8, 0, 0], [-4, 0, 0]), (-2, 3), ([0, 0, 0], [4, 0, 0]))
-    write("assets/animation/hands/primitive/PrimitiveHand.controller.json", {
-        "name": "PrimitiveHand", "parameters": [{"name": "IsAttacking", "type": "bool"}], "defaultState": "Idle",
+    write("assets/animation/hands/PowerHands.controller.json", {
+        "name": "PowerHands", "parameters": [{"name": "IsAttacking", "type": "bool"}], "defaultState": "Idle",
         "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Attack", "clip": "Attack"}],
         "transitions": [
             {"from": "Idle", "to": "Attack", "blend": 0.08,

@@ -1,10 +1,14 @@
 // The shipped hand templates, each aimed at the test enemy for a second through its real assets:
 // every power hurts and plays its attack animation, and the looping ones play their sound and fade it out
 // when the aim ends.
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioScene.h"
 #include "engine/audio/Registration.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Registration.h"
 #include "game/audio/Registration.h"
@@ -95,9 +99,52 @@ TEST_F(HandTemplateTest, EveryPowerHandHurtsTheEnemyItAimsAt) {
     }
 }
 
-TEST_F(HandTemplateTest, DefaultHandLoads) {
-    LoadEnemy({}, R"(, {"template": "templates/hands/HandDefault.json", "name": "Default"})");
-    EXPECT_NE(Engine::SceneManager::GetSceneByName("Level")->Find("Default/Model/Palm"), nullptr);
+// Each hand draws its power's skinned model, with its own side's wrist just behind its ray origin
+// (so the effects leave the fingers) and the model's other hand shrunk out of sight.
+TEST_F(HandTemplateTest, EveryHandDrawsItsPowersModelOnItsOwnSide) {
+    struct Case {
+        const char* Template;
+        const char* Model;
+    };
+    for (const Case& c :
+         {Case{"HandRayElectricity", "Electricity"}, Case{"HandFire", "Fire"}, Case{"HandWater", "Water"},
+          Case{"HandDark", "Dark"}, Case{"HandLaser", "Laser"}, Case{"HandDefault", "Default"}}) {
+        for (const bool left : {false, true}) {
+            const std::string name = std::string(c.Template) + (left ? "Left" : "");
+            SCOPED_TRACE(name);
+            Enemies::Enemy& enemy =
+                LoadEnemy({}, R"(, {"template": "templates/hands/)" + name + R"(.json", "name": ")" + name +
+                                  R"(", "position": [0, 1.2, 0]})");
+            Engine::Scene* level = enemy.gameObject().GetScene();
+            ASSERT_NE(level, nullptr);
+            Engine::GameObject* model = level->Find(name + "/Model");
+            ASSERT_NE(model, nullptr);
+            auto* renderer = model->GetComponent<Engine::Render::SkinnedMeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            const auto expected = Engine::Data::AssetDatabase::Load<Engine::Render::ModelAsset>(
+                std::string("models/Hands") + c.Model + ".glb");
+            ASSERT_TRUE(expected.Ok()) << expected.Error();
+            EXPECT_EQ(renderer->Model(), expected.Value());
+            EXPECT_TRUE(renderer->Validate().Ok());
+            ASSERT_NE(model->GetComponent<Engine::Animation::Animator>(), nullptr);
+
+            const std::string own = left ? "Left" : "Right";
+            const std::string other = left ? "Right" : "Left";
+            Engine::GameObject* wrist = level->Find(name + "/Model/" + own + "Forearm/" + own + "Hand");
+            Engine::GameObject* hidden = level->Find(name + "/Model/" + other + "Forearm");
+            ASSERT_NE(wrist, nullptr);
+            ASSERT_NE(hidden, nullptr);
+            const glm::vec3 hand = level->Find(name)->GetTransform().Position();
+            const glm::vec3 offset = wrist->GetTransform().Position() - hand;
+            EXPECT_LT(glm::length(offset - glm::vec3(0.0f, 0.0f, 0.06f)), 0.03f)
+                << offset.x << " " << offset.z;
+            EXPECT_GT(wrist->GetTransform().LossyScale().x, 0.5f);
+            EXPECT_LT(hidden->GetTransform().LossyScale().x, 0.001f);
+            if (Engine::GameObject* origin = level->Find(name + "/Origin")) {
+                EXPECT_LT(origin->GetTransform().Position().z, wrist->GetTransform().Position().z);
+            }
+        }
+    }
 }
 
 // The player's hands under a camera, fed through the event system as a finger would be: a tap on
