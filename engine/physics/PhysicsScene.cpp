@@ -74,6 +74,10 @@ Pose WorldPoseOf(const Transform& t) {
     return {t.Position(), t.Rotation()};
 }
 
+Pose LocalPoseOf(const Transform& t) {
+    return {t.LocalPosition(), t.LocalRotation()};
+}
+
 template <typename Handler>
 void CollectHandlers(GameObject& object) {
     for (const auto& c : object.Components()) {
@@ -169,13 +173,25 @@ struct PhysicsSceneInternals {
                 body.GetTransform().SetPositionAndRotation(body._moveTarget.Position,
                                                            body._moveTarget.Rotation);
                 body._syncedPose = WorldPoseOf(body.GetTransform());
+                body._syncedLocal = LocalPoseOf(body.GetTransform());
             }
             return;
         }
-        const Pose now = WorldPoseOf(body.GetTransform());
+        Transform& t = body.GetTransform();
+        const Pose now = WorldPoseOf(t);
         if (SamePose(now, body._syncedPose)) {
             return;
         }
+        const Pose local = LocalPoseOf(t);
+        if (!body._followsParent && !body._isKinematic && SamePose(local, body._syncedLocal)) {
+            // Only a parent moved: the body stays where physics has it. An awake body's transform
+            // is written after the step, a sleeping one's here.
+            if (world.IsSleeping(handle)) {
+                WritePose(world, body);
+            }
+            return;
+        }
+        body._syncedLocal = local;
         if (body._isKinematic) {
             world.MoveBodyTo(handle, now);
         } else {
@@ -304,12 +320,17 @@ struct PhysicsSceneInternals {
             if (!moved) {
                 continue;
             }
-            const Pose pose = world.BodyPose(body->_handle);
-            Transform& t = body->GetTransform();
-            t.SetPositionAndRotation(pose.Position, pose.Rotation);
-            // What the transform reads back, so the next step doesn't mistake rounding for a teleport.
-            body->_syncedPose = WorldPoseOf(t);
+            WritePose(world, *body);
         }
+    }
+
+    static void WritePose(const PhysicsWorld& world, Rigidbody& body) {
+        const Pose pose = world.BodyPose(body._handle);
+        Transform& t = body.GetTransform();
+        t.SetPositionAndRotation(pose.Position, pose.Rotation);
+        // What the transform reads back, so the next step doesn't mistake rounding for a teleport.
+        body._syncedPose = WorldPoseOf(t);
+        body._syncedLocal = LocalPoseOf(t);
     }
 
     template <typename T>

@@ -47,6 +47,7 @@ BodyHandle Rigidbody::EnsureBody() {
     def.Restitution = _bounciness;
     _handle = world.CreateBody(def);
     _syncedPose = def.Placement;
+    _syncedLocal = {GetTransform().LocalPosition(), GetTransform().LocalRotation()};
     if (!IsActiveAndEnabled()) {
         world.SetBodyEnabled(_handle, false);
     }
@@ -63,6 +64,7 @@ void Rigidbody::OnEnable() {
         // Back where the object is now, as if new: a pooled object must not keep its old pose.
         const Transform& t = GetTransform();
         _syncedPose = {t.Position(), t.Rotation()};
+        _syncedLocal = {t.LocalPosition(), t.LocalRotation()};
         world.SetBodyPose(_handle, _syncedPose);
         world.SetBodyEnabled(_handle, true);
     } else {

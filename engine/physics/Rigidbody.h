@@ -74,6 +74,12 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
+    // Whether a move of a parent carries a dynamic body along (the default: a teleport). Off, only a
+    // change of the body's own transform teleports it, and physics alone moves it otherwise: for
+    // bodies under a moving root that something else drives, like a ragdoll's.
+    void SetFollowsParent(bool follows) { _followsParent = follows; }
+    bool FollowsParent() const { return _followsParent; }
+
     // Null until the component is created.
     BodyHandle Handle() const { return _handle; }
 
@@ -107,6 +113,9 @@ private:
     BodyHandle _handle;
     // The transform pose last pushed to or written from the body.
     Pose _syncedPose;
+    // The transform's local pose at that moment: unchanged while only a parent moved.
+    Pose _syncedLocal;
+    bool _followsParent = true;
     bool _hasMoveTarget = false;
     Pose _moveTarget;
     bool _registered = false;

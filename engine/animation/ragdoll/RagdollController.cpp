@@ -64,6 +64,7 @@ void RagdollController::Awake() {
         return;
     }
     RecordAnimatedPose();
+    _rootPose = WorldPose(GetTransform());
     const RagdollState authored = _state;
     _state = RagdollState::Alive;
     SetState(authored);
@@ -194,7 +195,8 @@ bool RagdollController::BuildBone(GameObject& container, const RagdollBone& setu
         body = object->AddComponent<Physics::Rigidbody>();
     }
     body->SetMass(setup.Mass);
-    body->SetAngularDrag(0.5f); // limp limbs swing out instead of spinning on
+    body->SetFollowsParent(false); // the root walks; the muscles or the fall move the bodies
+    body->SetAngularDrag(0.5f);    // limp limbs swing out instead of spinning on
     runtime.Body = body;
 
     auto* capsule = object->GetComponent<Physics::CapsuleCollider>();
@@ -362,7 +364,11 @@ float RagdollController::Strength() const {
 }
 
 void RagdollController::FixedUpdate() {
-    if (!_built || _state != RagdollState::Alive) {
+    if (!_built) {
+        return;
+    }
+    FollowRootJump();
+    if (_state != RagdollState::Alive) {
         return;
     }
     const float dt = Time::FixedDeltaTime();
@@ -374,6 +380,24 @@ void RagdollController::FixedUpdate() {
         return; // a balance handler switched or destroyed us
     }
     DriveMuscles(dt);
+}
+
+void RagdollController::FollowRootJump() {
+    const Physics::Pose before = _rootPose;
+    const Physics::Pose now = WorldPose(GetTransform());
+    _rootPose = now;
+    if (_state == RagdollState::Kinematic ||
+        glm::distance(before.Position, now.Position) <= _knockOutDistance) {
+        return;
+    }
+    const glm::quat turn = now.Rotation * glm::conjugate(before.Rotation);
+    for (BoneRuntime& bone : _runtime) {
+        if (Physics::Rigidbody* body = bone.Body.Get()) {
+            const Physics::Pose lying = body->WorldPose();
+            body->MovePosition(now.Position + turn * (lying.Position - before.Position));
+            body->MoveRotation(glm::normalize(turn * lying.Rotation));
+        }
+    }
 }
 
 void RagdollController::UpdateBalance(float dt) {
@@ -459,6 +483,7 @@ void RagdollController::StartGettingUp() {
             body->GetTransform().SetPositionAndRotation(bone.Held.Position, bone.Held.Rotation);
         }
     }
+    _rootPose = WorldPose(character);
 }
 
 Physics::Pose RagdollController::BodyPose(const BoneRuntime& bone) const {
@@ -570,6 +595,7 @@ void RagdollController::ResetPose() {
     _lostBalance = false;
     _phaseTime = 0.0f;
     _settledFor = 0.0f;
+    _rootPose = WorldPose(GetTransform());
     for (BoneRuntime& bone : _runtime) {
         bone.Muscle = 1.0f;
         if (Physics::Rigidbody* body = bone.Body.Get()) {

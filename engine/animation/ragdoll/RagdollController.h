@@ -158,6 +158,9 @@ private:
     Physics::Pose BodyPose(const BoneRuntime& bone) const;
     Physics::Pose GettingUpPose(const BoneRuntime& bone) const;
     void Weaken(int bone, float amount);
+    // The root's walk doesn't carry the bodies (the muscles do); a jump farther than
+    // "_knockOutDistance" in one step (a spawn, a scripted move) takes them along as they lie.
+    void FollowRootJump();
 
     Weak<GameObject> _rigRoot;
     std::vector<RagdollBone> _bones;
@@ -184,6 +187,7 @@ private:
     bool _built = false;
     bool _everEnabled = false;
     float _totalMass = 0.0f;
+    Physics::Pose _rootPose; // the root's world pose at the last fixed step
     Stream<Unit> _loseBalance;
     Stream<Unit> _regainBalance;
     friend class RagdollStage;

@@ -112,6 +112,36 @@ TEST_F(PhysicsSceneTest, MovingADynamicBodysTransformTeleportsIt) {
     EXPECT_EQ(hit.HitCollider, ball->GetComponent<SphereCollider>());
 }
 
+TEST_F(PhysicsSceneTest, AParentsMoveCarriesADynamicChildOnlyWhenItFollowsItsParent) {
+    Engine::Scene* scene = TestHarness::LoadSceneJson(SceneText(R"({"name": "Root", "children": [
+        {"name": "Carried", "components": [{"type": "Rigidbody", "_useGravity": false}, {"type": "SphereCollider"}]},
+        {"name": "Free", "position": [0, 0, 4],
+         "components": [{"type": "Rigidbody", "_useGravity": false}, {"type": "SphereCollider"}]}]})"));
+    GameObject* root = Find(scene, "Root");
+    auto* carried = Find(scene, "Root/Carried")->GetComponent<Rigidbody>();
+    auto* free = Find(scene, "Root/Free")->GetComponent<Rigidbody>();
+    free->SetFollowsParent(false);
+    FixedSteps(1);
+
+    // The root walks a metre in small steps: the free body stays where physics has it.
+    for (int i = 1; i <= 10; ++i) {
+        root->GetTransform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+        FixedSteps(1);
+    }
+    EXPECT_NEAR(glm::distance(carried->Position(), glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(free->Position(), glm::vec3(0, 0, 4)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(free->GetTransform().Position(), glm::vec3(0, 0, 4)), 0.0f, 1e-4f);
+
+    // Its own transform still teleports it, under the moved parent too.
+    free->GetTransform().SetPosition({3, 0, 4});
+    FixedSteps(1);
+    EXPECT_NEAR(glm::distance(free->Position(), glm::vec3(3, 0, 4)), 0.0f, 1e-4f);
+    root->GetTransform().SetPosition({0, 0, 0});
+    free->GetTransform().SetLocalPosition({0, 2, 0});
+    FixedSteps(1);
+    EXPECT_NEAR(glm::distance(free->Position(), glm::vec3(0, 2, 0)), 0.0f, 1e-4f);
+}
+
 // Counts entries and exits seen by its object.
 struct TriggerProbe : Component, ITriggerHandler {
     std::vector<Weak<Collider>> Entered;

@@ -24,6 +24,7 @@
 #include "tests/support/Harness.h"
 #include "tests/support/TestLog.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -124,6 +125,42 @@ TEST_F(RagdollTest, BuildsOneJointedBodyPerMainBoneThatFollowsTheAnimation) {
     EXPECT_LT(MaxBoneToBodyDistance(r), 0.05f);
     EXPECT_GT(HipsBodyHeight(r), 0.85f);
     EXPECT_NEAR(r.Strength(), 1.0f, 1e-5f);
+}
+
+TEST_F(RagdollTest, TheMusclesCarryTheBodiesAlongAWalkAJumpTakesThemAndACorpseStaysPut) {
+    ASSERT_NE(Load({"Humanoid"}), nullptr);
+    RagdollController& r = Ragdoll();
+    Transform& root = r.GetTransform();
+    int lost = 0;
+    auto sub = r.LoseBalance().Subscribe([&] { ++lost; });
+    TestHarness::Step(5);
+
+    // Two seconds of a 3 m/s walk, moved frame by frame as a navigation agent does.
+    float worst = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        root.SetPosition(root.Position() + glm::vec3(3.0f * Dt, 0, 0));
+        TestHarness::Step(1);
+        worst = std::max(worst, MaxBoneToBodyDistance(r));
+    }
+    EXPECT_LT(worst, 0.15f) << "the bodies keep up with the walking bones, a frame or two behind";
+    EXPECT_NEAR(r.Body(0)->Position().x, root.Position().x, 0.15f);
+
+    // A jump (a spawn, a scripted move) takes the bodies along instead of tearing them loose.
+    root.SetPosition(root.Position() + glm::vec3(0, 0, 8));
+    TestHarness::Step(2);
+    EXPECT_LT(MaxBoneToBodyDistance(r), 0.1f);
+    EXPECT_LT(MaxBodySpeed(r), 5.0f);
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(r.HasBalance());
+
+    // A corpse lies where it fell when its root is moved a little.
+    r.SetState(RagdollState::Dead);
+    TestHarness::StepSeconds(3.0f);
+    const glm::vec3 hips = r.Body(0)->Position();
+    root.SetPosition(root.Position() + glm::vec3(0.3f, 0, 0));
+    TestHarness::Step(3);
+    EXPECT_LT(glm::distance(r.Body(0)->Position(), hips), 0.05f);
+    EXPECT_LT(glm::distance(r.Body(0)->GetTransform().Position(), hips), 0.05f);
 }
 
 TEST_F(RagdollTest, StrongHitLosesBalanceFallsAndGetsUpWithinBoundedTime) {
