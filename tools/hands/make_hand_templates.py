@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the player's hand templates and their materials: one low-poly hand per power, glowing in
-its element's colour, with idle and attack animations, its ray (or flame) effect and looping attack sound, plus the default
-hand, the laser's projectile and its hit spark. Run from the repository root; the files it writes
+"""Writes the player's hand templates and their effects' materials: each power's skinned hand model
+(glowing in its element's colour, with the model's idle and attack animations), its ray (or flame)
+effect and looping attack sound, plus the default hand, the laser's projectile and its hit spark. Run from the repository root; the files it writes
 are committed."""
 import json
 import os
 
 ELEMENTS = {
-    # name: (skin tint, glow colour)
-    "electricity": ([0.55, 0.75, 0.85, 1], [0.65, 0.95, 1.0, 1]),
-    "fire": ([0.85, 0.45, 0.2, 1], [1.0, 0.45, 0.05, 1]),
-    "water": ([0.35, 0.6, 0.9, 1], [0.25, 0.65, 1.0, 1]),
-    "dark": ([0.4, 0.25, 0.55, 1], [0.7, 0.3, 1.0, 1]),
-    "laser": ([0.8, 0.3, 0.3, 1], [1.0, 0.1, 0.1, 1]),
-    "default": ([0.9, 0.72, 0.6, 1], [1.0, 0.9, 0.75, 1]),
+    # name: glow colour (the models carry their own skin and glow; these colour the effects)
+    "electricity": [0.65, 0.95, 1.0, 1],
+    "fire": [1.0, 0.45, 0.05, 1],
+    "water": [0.25, 0.65, 1.0, 1],
+    "dark": [0.7, 0.3, 1.0, 1],
+    "laser": [1.0, 0.1, 0.1, 1],
+    "default": [1.0, 0.9, 0.75, 1],
 }
 
 
@@ -158,9 +158,7 @@ def power_hand(kind, element, config, clip, extra=None, left=False):
 
 def main():
     animations()
-    for element, (skin, glow) in ELEMENTS.items():
-        write(f"assets/materials/hands/skin_{element}.json",
-              {"type": "Material", "_shader": "Lit", "_color": skin})
+    for element, glow in ELEMENTS.items():
         write(f"assets/materials/hands/glow_{element}.json",
               {"type": "Material", "_shader": "Unlit", "_color": glow})
         write(f"assets/materials/hands/ray_{element}.json",
