@@ -73,7 +73,9 @@ TEST_F(HandTemplateTest, EveryPowerHandHurtsTheEnemyItAimsAt) {
         Hands::Aim& aim = AimAt({0.0f, 1.2f, -6.0f});
         aimHand.StartAiming(aim);
         auto* power = dynamic_cast<Hands::PowerHand*>(&aimHand);
-        Engine::Scene* level = Engine::SceneManager::GetSceneByName("Level");
+        // This pass's own scene: a name lookup could find an earlier pass's.
+        Engine::Scene* level = aimHand.gameObject().GetScene();
+        ASSERT_NE(level, nullptr);
         Engine::GameObject* sound = level->Find("Hand/Sound");
         if (power != nullptr) {
             ASSERT_NE(sound, nullptr);
