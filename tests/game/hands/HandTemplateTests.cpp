@@ -13,6 +13,8 @@
 #include "engine/ui/Registration.h"
 #include "game/audio/Registration.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/environment/Obstacle.h"
+#include "game/environment/Registration.h"
 #include "game/hands/AimHandController.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/PowerHand.h"
@@ -46,8 +48,9 @@ protected:
             std::filesystem::create_directories((_root.Path() / dir).parent_path());
             std::filesystem::create_directory_symlink(assets / dir, _root.Path() / dir);
         }
-        for (const char* shared : {"animation/Enemy.controller.json", "animation/humanoid", "materials/demo",
-                                   "materials/enemies", "models", "templates/enemies"}) {
+        for (const char* shared :
+             {"animation/Enemy.controller.json", "animation/humanoid", "materials/demo", "materials/enemies",
+              "materials/props", "models", "templates/enemies", "templates/props"}) {
             std::filesystem::create_symlink(assets / shared, _root.Path() / shared);
         }
         for (const char* power : {"RayElectricity", "Fire", "Water", "Dark", "PulsatingLaser"}) {
@@ -145,6 +148,40 @@ TEST_F(HandTemplateTest, EveryHandDrawsItsPowersModelOnItsOwnSide) {
             if (Engine::GameObject* origin = level->Find(name + "/Origin")) {
                 EXPECT_LT(origin->GetTransform().Position().z, wrist->GetTransform().Position().z);
             }
+        }
+    }
+}
+
+// Props are broken by the same hands: each power held on a shipped crate and coin box for a few
+// seconds breaks it through its own collider.
+TEST_F(HandTemplateTest, EveryPowerHandBreaksTheShippedPropsItAimsAt) {
+    Envirnoment::RegisterTypes();
+    for (const char* hand : {"HandRayElectricity", "HandFire", "HandWater", "HandDark", "HandLaser"}) {
+        for (const char* prop : {"Crate", "CoinBox"}) {
+            SCOPED_TRACE(std::string(hand) + " on " + prop);
+            LoadEnemy({}, std::string(AimObject) +
+                              R"(, {"name": "Sounds", "components": [{"type": "AutoPooler",
+                          "AudioObjectPrefab": "audio/AudioObject.json"}]},
+                        {"template": "templates/hands/)" +
+                              hand + R"(.json", "name": "Hand", "position": [0, 1.2, 0]},
+                        {"template": "templates/props/)" +
+                              prop + R"(.json", "name": "Prop", "position": [2, 0.5, -4]})");
+            Engine::Scene* level = Engine::SceneManager::GetSceneByName("Level");
+            auto* obstacle = level->Find("Prop")->GetComponent<Envirnoment::Obstacle>();
+            ASSERT_NE(obstacle, nullptr);
+            auto& aimHand = Find<Hands::AimHand>("Hand");
+            Hands::Aim& aim = AimAt({2.0f, 0.5f, -4.0f});
+            level->Find("Hand")->GetTransform().LookAt(
+                aim.TargetPosition()); // as the hand's controller turns it
+            aimHand.StartAiming(aim);
+            for (int i = 0; i < 250 && !obstacle->IsBroken(); ++i) {
+                aimHand.TakeAim(aim, 0.02f);
+                TestHarness::Step(1, 0.02f);
+            }
+            EXPECT_TRUE(obstacle->IsBroken()) << "health left " << obstacle->CurrentHealth();
+            aimHand.EndAiming(aim);
+            TestHarness::Step(30, 0.02f);
+            TestHarness::ResetGame();
         }
     }
 }
