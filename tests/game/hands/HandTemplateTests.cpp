@@ -166,10 +166,14 @@ TEST_F(HandTemplateTest, EveryPowerHandBreaksTheShippedPropsItAimsAt) {
                               hand + R"(.json", "name": "Hand", "position": [0, 1.2, 0]},
                         {"template": "templates/props/)" +
                               prop + R"(.json", "name": "Prop", "position": [2, 0.5, -4]})");
-            Engine::Scene* level = Engine::SceneManager::GetSceneByName("Level");
-            auto* obstacle = level->Find("Prop")->GetComponent<Envirnoment::Obstacle>();
-            ASSERT_NE(obstacle, nullptr);
             auto& aimHand = Find<Hands::AimHand>("Hand");
+            // This pass's own scene: a name lookup could find an earlier pass's.
+            Engine::Scene* level = aimHand.gameObject().GetScene();
+            ASSERT_NE(level, nullptr);
+            Engine::GameObject* propObject = level->Find("Prop");
+            ASSERT_NE(propObject, nullptr);
+            auto* obstacle = propObject->GetComponent<Envirnoment::Obstacle>();
+            ASSERT_NE(obstacle, nullptr);
             Hands::Aim& aim = AimAt({2.0f, 0.5f, -4.0f});
             level->Find("Hand")->GetTransform().LookAt(
                 aim.TargetPosition()); // as the hand's controller turns it
