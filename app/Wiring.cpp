@@ -2,9 +2,9 @@
 
 #include "app/demos/AudioDemo.h"
 #include "app/demos/CharactersDemo.h"
-#include "app/demos/ModelsDemo.h"
 #include "app/demos/CoreDemo.h"
 #include "app/demos/EnemiesDemo.h"
+#include "app/demos/ModelsDemo.h"
 #include "app/demos/PhysicsDemo.h"
 #include "app/demos/RenderDemo.h"
 #include "app/demos/RigDemo.h"
