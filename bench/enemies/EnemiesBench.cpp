@@ -5,13 +5,11 @@
 // one frame (update passes, effects, physics, navigation, animation, ragdolls, particles, sounds);
 // allocs_per_frame counts heap allocations over the measured frames.
 #include "bench/AllocationCounter.h"
+#include "bench/GameWorld.h"
 #include "engine/animation/AnimationStage.h"
-#include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
-#include "engine/animation/ragdoll/Registration.h"
 #include "engine/audio/AudioScene.h"
-#include "engine/audio/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,25 +18,17 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
-#include "engine/navigation/Registration.h"
 #include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/Registration.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Registration.h"
 #include "engine/render/RenderScene.h"
-#include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
 #include "game/data/ElementEffect.h"
-#include "game/data/Registration.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBodyPart.h"
 #include "game/enemies/EnemyMovement.h"
-#include "game/enemies/Registration.h"
-#include "game/fx/Registration.h"
 #include "game/levels/DynamicObjectsHandler.h"
-#include "game/pooling/Registration.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -75,36 +65,7 @@ struct Fight {
         Engine::Data::AssetDatabase::Reset();
         Log::SetConsoleLevel(LogLevel::Warning);
         Application::SetPersistentDataPath(""); // bake the floor, keep nothing on disk
-        Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
-        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
-        Physics::RegisterTypes();
-        Navigation::RegisterTypes();
-        Render::RegisterTypes();
-        Animation::RegisterTypes();
-        Ragdoll::RegisterTypes();
-        Engine::Audio::RegisterTypes();
-        Pooling::RegisterTypes();
-        ::Data::RegisterTypes();
-        FX::RegisterTypes();
-        ::Audio::RegisterTypes();
-        Levels::DynamicObjectsHandler::RegisterType();
-        Enemies::RegisterTypes();
-        UpdateSys::UpdateSystem::Reset();
-        UpdateSys::TickUpdateSystem::Reset();
-        UpdateSys::UpdateSystem::Init();
-        UpdateSys::TickUpdateSystem::Init();
-        Physics::PhysicsScene::Install(Services);
-        Navigation::NavigationScene::Install(Services);
-        Render::RenderScene::Install(Services);
-        Animation::AnimationStage::Install(Services);
-        Ragdoll::RagdollStage::Install(Services);
-        Engine::Audio::AudioSceneSettings audio;
-        audio.OpenDevice = false;
-        Engine::Audio::AudioScene::Install(Services, audio);
-        // The game's layers, as the app sets them.
-        const auto layers =
-            Engine::Data::AssetDatabase::Load<Physics::PhysicsLayerSettings>("physics/Layers.json");
-        if (!layers || !layers.Value()->Apply(Physics::PhysicsScene::Layers())) {
+        if (!Bench::StartGameWorld(Services)) {
             return false;
         }
 

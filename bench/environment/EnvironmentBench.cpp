@@ -3,12 +3,10 @@
 // follow the enemies, the burst's spin and particles. allocs_per_frame counts heap allocations over
 // the measured frames (the props run far longer than the measurement).
 #include "bench/AllocationCounter.h"
+#include "bench/GameWorld.h"
 #include "engine/animation/AnimationStage.h"
-#include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
-#include "engine/animation/ragdoll/Registration.h"
 #include "engine/audio/AudioScene.h"
-#include "engine/audio/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,26 +15,16 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
-#include "engine/navigation/Registration.h"
 #include "engine/physics/PhysicsLayerSettings.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/Registration.h"
-#include "engine/render/Registration.h"
 #include "engine/render/RenderScene.h"
-#include "engine/tween/Registration.h"
 #include "engine/tween/Tween.h"
-#include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
-#include "game/data/Registration.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/Registration.h"
 #include "game/environment/ElectricityTower.h"
 #include "game/environment/Gidrant.h"
-#include "game/environment/Registration.h"
-#include "game/fx/Registration.h"
 #include "game/levels/DynamicObjectsHandler.h"
-#include "game/pooling/Registration.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -64,38 +52,7 @@ struct Props {
         Engine::Data::AssetDatabase::Reset();
         Log::SetConsoleLevel(LogLevel::Warning);
         Application::SetPersistentDataPath("");
-        Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
-        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
-        Physics::RegisterTypes();
-        Navigation::RegisterTypes();
-        Render::RegisterTypes();
-        Animation::RegisterTypes();
-        Ragdoll::RegisterTypes();
-        Engine::Tween::RegisterTypes();
-        Engine::Audio::RegisterTypes();
-        Pooling::RegisterTypes();
-        ::Data::RegisterTypes();
-        FX::RegisterTypes();
-        ::Audio::RegisterTypes();
-        Levels::DynamicObjectsHandler::RegisterType();
-        Enemies::RegisterTypes();
-        Envirnoment::RegisterTypes();
-        UpdateSys::UpdateSystem::Reset();
-        UpdateSys::TickUpdateSystem::Reset();
-        UpdateSys::UpdateSystem::Init();
-        UpdateSys::TickUpdateSystem::Init();
-        Physics::PhysicsScene::Install(Services);
-        Navigation::NavigationScene::Install(Services);
-        Render::RenderScene::Install(Services);
-        Engine::Tween::Install(Services);
-        Animation::AnimationStage::Install(Services);
-        Ragdoll::RagdollStage::Install(Services);
-        Engine::Audio::AudioSceneSettings audio;
-        audio.OpenDevice = false;
-        Engine::Audio::AudioScene::Install(Services, audio);
-        const auto layers =
-            Engine::Data::AssetDatabase::Load<Physics::PhysicsLayerSettings>("physics/Layers.json");
-        if (!layers || !layers.Value()->Apply(Physics::PhysicsScene::Layers())) {
+        if (!Bench::StartGameWorld(Services)) {
             return false;
         }
         // The enemies in an arc the jets sweep over; both props outlast the run.

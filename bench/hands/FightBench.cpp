@@ -5,12 +5,10 @@
 // looping sound. Enemies are healed back each frame so the fight goes on. One benchmark per power;
 // allocs_per_frame counts heap allocations over the measured frames.
 #include "bench/AllocationCounter.h"
+#include "bench/GameWorld.h"
 #include "engine/animation/AnimationStage.h"
-#include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
-#include "engine/animation/ragdoll/Registration.h"
 #include "engine/audio/AudioScene.h"
-#include "engine/audio/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,26 +17,16 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
-#include "engine/navigation/Registration.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/Registration.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Registration.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Registration.h"
-#include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
-#include "game/data/Registration.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/Registration.h"
-#include "game/fx/Registration.h"
 #include "game/hands/AimHandController.h"
-#include "game/hands/Registration.h"
 #include "game/levels/DynamicObjectsHandler.h"
-#include "game/pooling/Registration.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -71,36 +59,9 @@ struct Fight {
         Engine::Data::AssetDatabase::Reset();
         Log::SetConsoleLevel(LogLevel::Warning);
         Application::SetPersistentDataPath(""); // bake the floor, keep nothing on disk
-        Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
-        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
-        Platform::Screen::SetSize(1080, 1920);
-        Physics::RegisterTypes();
-        Navigation::RegisterTypes();
-        Render::RegisterTypes();
-        Animation::RegisterTypes();
-        Ragdoll::RegisterTypes();
-        UI::RegisterTypes();
-        Engine::Audio::RegisterTypes();
-        Pooling::RegisterTypes();
-        ::Data::RegisterTypes();
-        FX::RegisterTypes();
-        ::Audio::RegisterTypes();
-        Levels::DynamicObjectsHandler::RegisterType();
-        ::Enemies::RegisterTypes();
-        Hands::RegisterTypes();
-        UpdateSys::UpdateSystem::Reset();
-        UpdateSys::TickUpdateSystem::Reset();
-        UpdateSys::UpdateSystem::Init();
-        UpdateSys::TickUpdateSystem::Init();
-        Physics::PhysicsScene::Install(Services);
-        Navigation::NavigationScene::Install(Services);
-        Render::RenderScene::Install(Services);
-        Animation::AnimationStage::Install(Services);
-        Ragdoll::RagdollStage::Install(Services);
-        UI::CanvasSystem::Install(Services);
-        Engine::Audio::AudioSceneSettings audio;
-        audio.OpenDevice = false;
-        Engine::Audio::AudioScene::Install(Services, audio);
+        if (!Bench::StartGameWorld(Services)) {
+            return false;
+        }
 
         std::string objects = fmt::format(R"({{"name": "Floor", "position": [0, -0.5, 0], "components": [
             {{"type": "BoxCollider", "_size": [60, 1, 60]}}, {{"type": "NavMeshSurface", "_layerMask": 1}}]}},

@@ -4,12 +4,10 @@
 // every frame. The time column is one frame; allocs_per_frame counts heap allocations over the
 // measured frames (taps, pool takes and activations included).
 #include "bench/AllocationCounter.h"
+#include "bench/GameWorld.h"
 #include "engine/animation/AnimationStage.h"
-#include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
-#include "engine/animation/ragdoll/Registration.h"
 #include "engine/audio/AudioScene.h"
-#include "engine/audio/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,31 +16,19 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/navigation/NavigationScene.h"
-#include "engine/navigation/Registration.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/Registration.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Registration.h"
 #include "engine/render/RenderScene.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Registration.h"
-#include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
 #include "game/core/UpdateSystem.h"
-#include "game/data/Registration.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
-#include "game/enemies/Registration.h"
 #include "game/fx/PowerRayFX.h"
-#include "game/fx/Registration.h"
 #include "game/hands/FullScreenInput.h"
-#include "game/hands/Registration.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/player/PlayerPowersController.h"
-#include "game/player/Registration.h"
 #include "game/player/SoulAbsorber.h"
-#include "game/pooling/Registration.h"
-#include "game/ui/Registration.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -77,37 +63,9 @@ struct Rig {
         Engine::Data::AssetDatabase::Reset();
         Log::SetConsoleLevel(LogLevel::Warning);
         Application::SetPersistentDataPath("");
-        Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
-        Engine::Data::AssetDatabase::SetGeneratedRoot(SH_GENERATED_ASSETS_DIR);
-        Physics::RegisterTypes();
-        Navigation::RegisterTypes();
-        Render::RegisterTypes();
-        Animation::RegisterTypes();
-        Ragdoll::RegisterTypes();
-        Engine::Audio::RegisterTypes();
-        Engine::UI::RegisterTypes();
-        Pooling::RegisterTypes();
-        ::Data::RegisterTypes();
-        FX::RegisterTypes();
-        ::Audio::RegisterTypes();
-        ::UI::RegisterTypes();
-        Levels::DynamicObjectsHandler::RegisterType();
-        Enemies::RegisterTypes();
-        Hands::RegisterTypes();
-        Player::RegisterTypes();
-        UpdateSys::UpdateSystem::Reset();
-        UpdateSys::TickUpdateSystem::Reset();
-        UpdateSys::UpdateSystem::Init();
-        UpdateSys::TickUpdateSystem::Init();
-        Physics::PhysicsScene::Install(Services);
-        Navigation::NavigationScene::Install(Services);
-        Render::RenderScene::Install(Services);
-        Animation::AnimationStage::Install(Services);
-        Ragdoll::RagdollStage::Install(Services);
-        Engine::Tween::Install(Services);
-        Engine::Audio::AudioSceneSettings audio;
-        audio.OpenDevice = false;
-        Engine::Audio::AudioScene::Install(Services, audio);
+        if (!Bench::StartGameWorld(Services)) {
+            return false;
+        }
 
         std::string objects = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
             {"type": "BoxCollider", "_size": [60, 1, 60]}, {"type": "NavMeshSurface", "_layerMask": 1}]},
