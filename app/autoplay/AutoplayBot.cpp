@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -49,9 +50,20 @@ std::string JsonString(const std::string& text) {
 constexpr float ChestHeight = 1.1f;
 // The finger covers this share of the aim's distance from its target per frame.
 constexpr float DragGain = 0.25f;
+// A prop still standing after this long in aim is out of the power's reach, or proof against it.
+constexpr double PropPatience = 1.5;
+// A hydrant's jets reach about this far: worth breaking once an enemy stands this close.
+constexpr float HydrantCrowdDistance = 6.0f;
 
 glm::vec3 Chest(const Enemies::Enemy& enemy) {
     return enemy.GetTransform().Position() + glm::vec3(0.0f, ChestHeight, 0.0f);
+}
+
+// The middle of a prop's collider, where its body is; its origin may sit at its foot.
+glm::vec3 PropBody(const Envirnoment::Obstacle& prop) {
+    const Engine::Transform& transform = prop.GetTransform();
+    const auto* collider = prop.Owner().GetComponent<Engine::Physics::Collider>();
+    return collider != nullptr ? transform.TransformPoint(collider->Center()) : transform.Position();
 }
 
 } // namespace
@@ -76,7 +88,8 @@ void AutoplayBot::Awake() {
                     ++_current.Points; // the one before it was passed
                 }
                 _actAt = -1.0;
-                _propsTried = false;
+                _prop.Reset();
+                _propsGivenUp.clear();
                 Progressed();
             });
         }
@@ -116,6 +129,7 @@ void AutoplayBot::Awake() {
         }
         Progressed();
     }));
+    _propsGivenUp.reserve(8); // a point holds a few props: giving one up allocates nothing
     Progressed();
     UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
@@ -151,14 +165,6 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
     if (_actAt < 0.0) {
         _actAt = now + ReactionDelay(); // the fight started: react like a person would
         return;
-    }
-    if (!_propsTried && now >= _actAt) {
-        // Props first; what they set off (a hydrant's water, a tower's discharge) gets a moment.
-        _propsTried = true;
-        if (BreakProps(*point)) {
-            _actAt = now + ReactionDelay();
-            return;
-        }
     }
     Fight(*point, deltaTime);
 }
@@ -207,6 +213,8 @@ void AutoplayBot::Fight(const Levels::ControlPoint& point, float deltaTime) {
         if (first.State == Finger::Holding) {
             LiftFingers(); // the power ran out
             _actAt = now + ReactionDelay();
+            _prop.Reset();
+            _propsGivenUp.clear(); // the next power may break what this one couldn't
             return;
         }
         const Player::SoulAbsorber* absorber = _absorber.Get();
@@ -245,7 +253,8 @@ void AutoplayBot::Fight(const Levels::ControlPoint& point, float deltaTime) {
         }
         return;
     }
-    const Enemies::Enemy* enemy = ChooseTarget(point);
+    const Envirnoment::Obstacle* prop = ChooseProp(point, *camera);
+    const Enemies::Enemy* enemy = prop == nullptr ? ChooseTarget(point) : nullptr;
     const glm::vec2 size(Engine::Platform::Screen::Width(), Engine::Platform::Screen::Height());
     bool attacking = false;
     for (FingerState& finger : _fingers) {
@@ -256,10 +265,10 @@ void AutoplayBot::Fight(const Levels::ControlPoint& point, float deltaTime) {
             continue;
         }
         attacking = attacking || input->HasPointer();
-        if (enemy == nullptr) {
+        if (enemy == nullptr && prop == nullptr) {
             continue;
         }
-        const glm::vec3 want = camera->WorldToScreenPoint(Chest(*enemy));
+        const glm::vec3 want = camera->WorldToScreenPoint(prop != nullptr ? PropBody(*prop) : Chest(*enemy));
         const glm::vec3 got = camera->WorldToScreenPoint(aim->TargetPosition());
         if (got.z <= 0.0f) {
             continue;
@@ -311,50 +320,74 @@ const Enemies::Enemy* AutoplayBot::ChooseTarget(const Levels::ControlPoint& poin
     return mostNeighbours >= 2 ? densest : nearest;
 }
 
-bool AutoplayBot::BreakProps(const Levels::ControlPoint& point) {
-    const Engine::GameObject* root = point.ContentRoot();
-    if (root == nullptr) {
+bool AutoplayBot::WantsProp(const Levels::ControlPoint& point, const Envirnoment::Obstacle& prop,
+                            bool towers) const {
+    if (prop.IsBroken()) {
         return false;
     }
-    std::vector<Envirnoment::Obstacle*> props;
-    root->GetComponentsInChildren(props);
-    int living = 0;
-    for (const Engine::Weak<Enemies::Enemy>& weak : point.AllEnemies()) {
-        const Enemies::Enemy* enemy = weak.Get();
-        living += enemy != nullptr && enemy->IsAlive() ? 1 : 0;
+    for (const Engine::Weak<Envirnoment::Obstacle>& given : _propsGivenUp) {
+        if (given.Get() == &prop) {
+            return false;
+        }
     }
-    auto enemyNear = [&](const Engine::GameObject& prop, float reach) {
+    if (towers) {
+        int living = 0;
         for (const Engine::Weak<Enemies::Enemy>& weak : point.AllEnemies()) {
             const Enemies::Enemy* enemy = weak.Get();
-            if (enemy != nullptr && enemy->IsAlive() &&
-                glm::distance(enemy->GetTransform().Position(), prop.GetTransform().Position()) < reach) {
-                return true;
-            }
+            living += enemy != nullptr && enemy->IsAlive() ? 1 : 0;
         }
+        return living >= 2 && dynamic_cast<const Envirnoment::ElectricityTower*>(&prop) != nullptr;
+    }
+    if (dynamic_cast<const Envirnoment::Box*>(&prop) != nullptr) {
+        return true;
+    }
+    if (dynamic_cast<const Envirnoment::Gidrant*>(&prop) == nullptr) {
         return false;
-    };
-    bool broke = false;
-    auto hit = [&](Envirnoment::Obstacle& prop) {
-        prop.TakeDamage(prop.CurrentHealth() * 1000.0f + 1000.0f, Data::ElementType::Other);
-        broke = broke || prop.IsBroken();
-    };
-    // Hydrants before towers: the water makes the discharge deadly.
-    for (Envirnoment::Obstacle* prop : props) {
-        if (prop->IsBroken()) {
-            continue;
-        }
-        if (dynamic_cast<Envirnoment::Box*>(prop) != nullptr ||
-            (dynamic_cast<Envirnoment::Gidrant*>(prop) != nullptr && enemyNear(prop->Owner(), 6.0f))) {
-            hit(*prop);
+    }
+    const glm::vec3 at = prop.GetTransform().Position();
+    for (const Engine::Weak<Enemies::Enemy>& weak : point.AllEnemies()) {
+        const Enemies::Enemy* enemy = weak.Get();
+        if (enemy != nullptr && enemy->IsAlive() &&
+            glm::distance(enemy->GetTransform().Position(), at) < HydrantCrowdDistance) {
+            return true;
         }
     }
-    for (Envirnoment::Obstacle* prop : props) {
-        if (!prop->IsBroken() && living >= 2 &&
-            dynamic_cast<Envirnoment::ElectricityTower*>(prop) != nullptr) {
-            hit(*prop);
+    return false;
+}
+
+const Envirnoment::Obstacle* AutoplayBot::ChooseProp(const Levels::ControlPoint& point,
+                                                     const Engine::Render::Camera& camera) {
+    const double now = Engine::Time::GameTime();
+    if (const Envirnoment::Obstacle* current = _prop.Get(); current != nullptr && !current->IsBroken()) {
+        if (now - _propSince < PropPatience) {
+            return current;
+        }
+        _propsGivenUp.push_back(_prop);
+    }
+    _prop.Reset();
+    const Engine::GameObject* root = point.ContentRoot();
+    if (root == nullptr) {
+        return nullptr;
+    }
+    _propsScratch.clear();
+    root->GetComponentsInChildren(_propsScratch);
+    const glm::vec2 size(Engine::Platform::Screen::Width(), Engine::Platform::Screen::Height());
+    // Coin boxes and hydrants before towers: the water makes the discharge deadly.
+    for (const bool towers : {false, true}) {
+        for (Envirnoment::Obstacle* prop : _propsScratch) {
+            if (!WantsProp(point, *prop, towers)) {
+                continue;
+            }
+            const glm::vec3 at = camera.WorldToScreenPoint(PropBody(*prop));
+            if (at.z <= 0.0f || at.x < 0.0f || at.y < 0.0f || at.x > size.x || at.y > size.y) {
+                continue; // out of sight: a person wouldn't go for it
+            }
+            _prop.Reset(prop);
+            _propSince = now;
+            return prop;
         }
     }
-    return broke;
+    return nullptr;
 }
 
 void AutoplayBot::EndLevel(const char* result) {

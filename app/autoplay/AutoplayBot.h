@@ -4,8 +4,10 @@
 // fight starts it taps a living enemy to pull its soul, and while the power runs it holds both hand
 // panels and drags until each aim sits on the densest group of enemies (or the nearest one).
 // Each decision waits a human-like reaction delay drawn from the shared random source, so seeded
-// runs repeat. Props are still broken outright (aiming the powers at them broke none), the one
-// shortcut left. Levels are started and left by whatever stands in the lobby's place.
+// runs repeat. While a power runs it aims first at the props a person would break (coin boxes, a
+// hydrant with an enemy near it, a tower once enemies crowd its point), through the same fingers;
+// it gives up a prop it can't break within PropPatience. Levels are started and left by whatever
+// stands in the lobby's place.
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
@@ -26,6 +28,12 @@
 
 namespace Enemies {
 class Enemy;
+}
+namespace Engine::Render {
+class Camera;
+}
+namespace Envirnoment {
+class Obstacle;
 }
 namespace Hands {
 class AimHandController;
@@ -87,9 +95,11 @@ private:
     void Fail(const std::string& why);
     void EndLevel(const char* result);
     void Finish();
-    // Breaks the current point's props where a person would: every coin box, a hydrant with
-    // enemies near it, a tower once enemies crowd its point. True if anything broke.
-    bool BreakProps(const Levels::ControlPoint& point);
+    // The prop a person would aim the running power at, or null: the one in aim while it stands
+    // and its patience lasts, else the first coin box or hydrant wanted, then a tower, in view.
+    const Envirnoment::Obstacle* ChooseProp(const Levels::ControlPoint& point,
+                                            const Engine::Render::Camera& camera);
+    bool WantsProp(const Levels::ControlPoint& point, const Envirnoment::Obstacle& prop, bool towers) const;
 
     // The finger: one touch, in drawable pixels with the origin at the bottom left.
     enum class Finger { Up, Tapping, Holding };
@@ -128,7 +138,11 @@ private:
     std::array<FingerState, 2> _fingers{MakeFinger(7001), MakeFinger(7002)};
     std::vector<Hands::AimHandController*> _handsScratch; // kept so a frame allocates nothing
     double _liftAt = 0.0;
-    bool _propsTried = false;
+    Engine::Weak<Envirnoment::Obstacle> _prop; // the prop in aim
+    double _propSince = 0.0;
+    // Props this power run couldn't break (out of its reach, or proof against its element).
+    std::vector<Engine::Weak<Envirnoment::Obstacle>> _propsGivenUp;
+    std::vector<Envirnoment::Obstacle*> _propsScratch; // kept so a frame allocates nothing
     std::int64_t _lastBalance = 0;
     double _levelStart = 0.0;
     int _exitCode = 0;

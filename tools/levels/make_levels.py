@@ -247,7 +247,9 @@ class Level:
 
     def point(self, name, x, z, enemies=None, props=()):
         self.points.append((name, x, z, enemies))
-        # Props stand within reach of the point's enemies, where no scenery is scattered.
+        # Props stand where the player's powers reach them from the stop: within about 6.5 m (the
+        # flame's reach) and inside a portrait screen's view, between the stop and its enemies,
+        # where no scenery is scattered.
         self.props[name] = list(props)
 
     def xz(self):
@@ -439,10 +441,10 @@ def wall_maker(level, mats, height, thickness, name, tilt=0.0, vary=0.15):
 def meadow():
     level = Level("level_01", 11, "grass", "meadow_path")
     level.point("Start", 0, 0, [("EnemyFire", -1.6, 15), ("EnemyWater", 1.6, 17)],
-                [("Hydrant", -3.6, 14), ("CoinBox", 3.4, 13), ("Crate", 3.6, 15.5)])
+                [("Hydrant", -1.5, 6.0), ("CoinBox", 1.2, 5.0), ("Crate", 1.7, 6.3)])
     level.point("Bend 1", 3, -18)
     level.point("Glade", 10, -36, [("EnemyWater", -2.2, 16), ("EnemyFire", 0, 19), ("EnemyWater", 2.2, 16)],
-                [("Hydrant", -4.2, 15), ("ElectricityTower", 3.8, 19), ("CoinBox", -2.8, 12.5)])
+                [("Hydrant", -1.6, 6.5), ("ElectricityTower", 1.6, 6.2), ("CoinBox", 1.0, 4.5)])
     level.point("Bend 2", 8, -52)
     level.point("Finish", 2, -66, [])
     level.prepare()
@@ -460,14 +462,14 @@ def meadow():
 def canyon():
     level = Level("level_02", 22, "sand", "sandstone_dark")
     level.point("Start", 0, 0, [("EnemyWater", -1.6, 15), ("EnemyElectricity", 1.6, 17)],
-                [("CoinBox", -3.4, 13), ("Barrel", 3.4, 14)])
+                [("CoinBox", -1.3, 5.2), ("Barrel", 1.5, 6.0)])
     level.point("Bend 1", -4, -16)
     level.point("Gorge", -10, -32, [("EnemyFire", -2.2, 16), ("EnemyWater", 0, 18.5), ("EnemyDark", 2.2, 16)],
-                [("Hydrant", -4.0, 15), ("Rock", 3.8, 13.5)])
+                [("Hydrant", -1.6, 6.2), ("Rock", 1.5, 5.8)])
     level.point("Bend 2", -6, -48)
     level.point("Mesa", 2, -62, [("EnemyLaser", -2.4, 17), ("EnemyWater", -0.8, 15),
                                  ("EnemyElectricity", 0.8, 19), ("EnemyFire", 2.4, 17)],
-                [("ElectricityTower", -4.0, 19), ("Hydrant", 4.2, 15), ("CoinBox", 3.4, 12.5)])
+                [("ElectricityTower", -1.6, 6.3), ("Hydrant", 1.6, 6.3), ("CoinBox", 1.1, 4.6)])
     level.point("Bend 3", 6, -76)
     level.point("Finish", 4, -90, [])
     level.prepare()
@@ -486,16 +488,16 @@ def canyon():
 def town():
     level = Level("level_03", 33, "cobble", "plaster")
     level.point("Start", 0, 0, [("EnemyFire", -2.2, 15), ("EnemyArmoured", 0, 17.5), ("EnemyWater", 2.2, 15)],
-                [("CoinBox", -3.8, 13), ("Crate", 4.0, 13.5)])
+                [("CoinBox", -1.3, 5.2), ("Crate", 1.5, 6.0)])
     level.point("Bend 1", 2, -16)
     level.point("Market", 8, -30, [("EnemyElectricity", -2.4, 16), ("EnemyShield", 0, 18), ("EnemyLaser", 2.4, 16)],
-                [("Hydrant", -4.4, 15), ("ElectricityTower", 4.2, 18.5), ("Barrel", 3.6, 13)])
+                [("Hydrant", -1.6, 6.2), ("ElectricityTower", 1.6, 6.4), ("Barrel", 1.1, 4.6)])
     level.point("Bend 2", 14, -44)
     level.point("Well", 12, -60, [("EnemyArmoured", -2.4, 16), ("EnemyHeavy", 0, 19), ("EnemyDark", 2.4, 16)])
     level.point("Bend 3", 6, -74)
     level.point("Gate", 0, -88, [("EnemyWater", -2.8, 15), ("EnemyShield", -1.0, 17.5),
                                  ("EnemyArmoured", 1.0, 17.5), ("EnemyElectricity", 2.8, 15)],
-                [("Hydrant", -4.6, 14), ("CoinBox", 4.4, 13)])
+                [("Hydrant", -1.6, 6.2), ("CoinBox", 1.3, 5.2)])
     level.point("Bend 4", -2, -102)
     level.point("Finish", 0, -114, [])
     level.prepare()

@@ -14,8 +14,10 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationScene.h"
 #include "engine/navigation/Registration.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Registration.h"
 #include "engine/spline/Registration.h"
 #include "engine/ui/Registration.h"
@@ -26,6 +28,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/Registration.h"
+#include "game/environment/Obstacle.h"
 #include "game/environment/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/levels/ControlPoint.h"
@@ -38,11 +41,13 @@
 #include "game/utility/Registration.h"
 #include "tests/support/GameHarness.h"
 
+#include <cmath>
 #include <filesystem>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Engine;
 
@@ -167,6 +172,54 @@ TEST_P(ShippedLevelsTest, EveryStopSeesItsEnemiesStandingOnWalkableGround) {
     ASSERT_NE(LoadLevel(), nullptr);
     ASSERT_NE(Surface(), nullptr);
     EXPECT_TRUE(Surface()->LoadedFromCache());
+}
+
+// A player breaks props with the powers from the stop: each stands in view, inside the aim's box
+// (9 m ahead of the camera: 5.2 m either way, 3.1 m below to 1.9 m above it) and within the
+// flame's reach (6.7 m from the hand), the shortest of the powers'.
+TEST_P(ShippedLevelsTest, EveryStopsPropsStandInViewWithinThePowersReach) {
+    Levels::LevelManager* manager = LoadLevel();
+    ASSERT_NE(manager, nullptr);
+    Spline::PathFollower* follower = manager->Player()->SplineController();
+    Spline::SplinePath* path = follower->Path();
+    ASSERT_NE(path, nullptr);
+    const Render::Camera* camera = Render::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    int props = 0;
+    for (int i = 0; i + 1 < manager->ControlPointCount(); ++i) {
+        manager->SetCurrentControlPoint(i);
+        Levels::ControlPoint* point = manager->CurrentControlPoint();
+        SCOPED_TRACE(point->Owner().Name());
+        const float at = path->RelativeOf(point->Owner()).value();
+        follower->SetRelativePosition(at);
+        follower->SetRotation(path->OrientationAt(at));
+        point->ToggleContent(true);
+        TestHarness::Step(2);
+        const GameObject* content = point->ContentRoot();
+        ASSERT_NE(content, nullptr);
+        std::vector<Envirnoment::Obstacle*> obstacles;
+        content->GetComponentsInChildren(obstacles);
+        for (const Envirnoment::Obstacle* prop : obstacles) {
+            SCOPED_TRACE(prop->Owner().Name());
+            ++props;
+            const auto* collider = prop->Owner().GetComponent<Physics::Collider>();
+            ASSERT_NE(collider, nullptr);
+            const glm::vec3 body = prop->GetTransform().TransformPoint(collider->Center());
+            const glm::vec3 view = camera->WorldToViewportPoint(body);
+            EXPECT_TRUE(view.z > 0.f && view.x > 0.f && view.x < 1.f && view.y > 0.f && view.y < 1.f)
+                << "out of view at " << view.x << ", " << view.y;
+            const glm::vec3 local = camera->GetTransform().InverseTransformPoint(body);
+            const float depth = -local.z;
+            ASSERT_GT(depth, 0.5f);
+            const glm::vec2 onAimPlane = glm::vec2(local) * (9.f / depth);
+            EXPECT_LE(std::abs(onAimPlane.x), 5.2f);
+            EXPECT_GE(onAimPlane.y, -3.1f);
+            EXPECT_LE(onAimPlane.y, 1.9f);
+            EXPECT_LT(glm::length(local - glm::vec3(0.f, -0.17f, -0.42f)), 6.7f) << "past the flame";
+        }
+        point->ToggleContent(false);
+    }
+    EXPECT_GT(props, 0);
 }
 
 TEST_P(ShippedLevelsTest, IsWonByClearingEveryPointInTurn) {
