@@ -45,6 +45,7 @@
 #include "game/player/camera/Registration.h"
 #include "game/pooling/Registration.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/tutorials/Registration.h"
 #include "game/ui/Registration.h"
 #include "game/ui/ResolutionDetector.h"
 #include "game/utility/MaterialBlockLookup.h"
@@ -81,6 +82,7 @@ void RegisterTypes() {
     Player::RegisterTypes();
     Player::RegisterCameraTypes();
     Hands::RegisterTypes();
+    Tutorials::RegisterTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();

@@ -100,6 +100,7 @@ void AutoplayBot::Awake() {
         _levelStart = Engine::Time::GameTime();
         _current.CoinsBefore = PlayerProfile::SoftCurrency();
         _lastBalance = _current.CoinsBefore;
+        _tutorial.LevelStarted();
         Progressed();
     }));
     Own(Hub::SoftCurrencyChanged.Subscribe([this](std::int64_t balance) {
@@ -150,6 +151,9 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
         const std::vector<std::string> lines = _log.Texts(Engine::LogLevel::Error);
         Fail(fmt::format("logged an error: {}", lines.front()));
         return;
+    }
+    if (_levelRunning) {
+        _tutorial.Frame();
     }
     const double now = Engine::Time::GameTime();
     if (now - _lastProgress > _settings.HangSeconds) {
@@ -397,6 +401,8 @@ void AutoplayBot::EndLevel(const char* result) {
     _levelRunning = false;
     LiftFingers();
     _current.Result = result;
+    _tutorial.Frame();
+    _current.Tutorial = _tutorial.Result();
     _current.Seconds = Engine::Time::GameTime() - _levelStart;
     _current.CoinsAfter = Profile::PlayerProfile::SoftCurrency();
     std::vector<Envirnoment::Obstacle*> props;
@@ -447,11 +453,12 @@ std::string AutoplayBot::ReportJson() const {
         }
         powers += "}";
         json += fmt::format(
-            "{}\n  {{\"level\": {}, \"scene\": {}, \"result\": {}, \"seconds\": {:.3f}, \"points\": {}, "
+            "{}\n  {{\"level\": {}, \"scene\": {}, \"result\": {}, \"tutorial\": {}, \"seconds\": {:.3f}, "
+            "\"points\": {}, "
             "\"kills\": {}, \"souls\": {}, \"powers\": {}, \"coins_before\": {}, \"coins_after\": {}, "
             "\"props\": {}, \"coins\": {}}}",
-            i == 0 ? "" : ",", l.Level, JsonString(l.Scene), JsonString(l.Result), l.Seconds, l.Points,
-            l.Kills, l.Souls, powers, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins);
+            i == 0 ? "" : ",", l.Level, JsonString(l.Scene), JsonString(l.Result), JsonString(l.Tutorial),
+            l.Seconds, l.Points, l.Kills, l.Souls, powers, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins);
     }
     return json + "\n]}\n";
 }

@@ -12,6 +12,7 @@
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
 // ends the run at once with one error line naming the level and a non-zero exit code.
+#include "app/autoplay/TutorialSteps.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Subscription.h"
@@ -60,7 +61,8 @@ struct AutoplaySettings {
 struct AutoplayLevelReport {
     int Level = 0; // the one-based number the player sees
     std::string Scene;
-    std::string Result; // "won" or "lost"
+    std::string Result;   // "won" or "lost"
+    std::string Tutorial; // "passed", "shown" or "none"
     double Seconds = 0.0;
     int Points = 0;
     int Kills = 0;
@@ -145,6 +147,7 @@ private:
     std::vector<Envirnoment::Obstacle*> _propsScratch; // kept so a frame allocates nothing
     std::int64_t _lastBalance = 0;
     double _levelStart = 0.0;
+    TutorialWatch _tutorial;
     int _exitCode = 0;
 };
 

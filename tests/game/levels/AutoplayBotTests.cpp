@@ -90,7 +90,8 @@ TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForAndReportsEach) {
     EXPECT_EQ(bot->Levels()[1].Level, 2);
     EXPECT_EQ(bot->Levels()[1].Scene, "two");
     EXPECT_EQ(Read(report), bot->ReportJson());
-    EXPECT_NE(bot->ReportJson().find(R"({"level": 1, "scene": "one", "result": "won", "seconds": )"),
+    EXPECT_NE(bot->ReportJson().find(
+                  R"({"level": 1, "scene": "one", "result": "won", "tutorial": "none", "seconds": )"),
               std::string::npos)
         << bot->ReportJson();
     EXPECT_NE(
