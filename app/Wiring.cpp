@@ -40,6 +40,7 @@
 #include "game/environment/Registration.h"
 #include "game/fx/Registration.h"
 #include "game/hands/Registration.h"
+#include "game/leaderboard/Registration.h"
 #include "game/levels/Registration.h"
 #include "game/player/Registration.h"
 #include "game/player/camera/Registration.h"
@@ -83,6 +84,7 @@ void RegisterTypes() {
     Player::RegisterCameraTypes();
     Hands::RegisterTypes();
     Tutorials::RegisterTypes();
+    UI::Leaderboard::RegisterTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();

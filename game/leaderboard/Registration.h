@@ -1,0 +1,5 @@
+#pragma once
+namespace UI::Leaderboard {
+// Registers the leaderboard's components and configuration assets with the data registry.
+void RegisterTypes();
+} // namespace UI::Leaderboard
