@@ -54,15 +54,23 @@ void PrimaryTutorial::Start() {
 }
 
 void PrimaryTutorial::OnEnable() {
-    if (_active && !_updating) {
-        _updating = true;
-        UpdateSys::UpdateSystemExt::StartUpdate(this);
-    }
+    SyncUpdate();
 }
 
 void PrimaryTutorial::OnDisable() {
-    if (_updating) {
-        _updating = false;
+    SyncUpdate();
+}
+
+// Registered for frames only while a level runs with the hints and the component is enabled.
+void PrimaryTutorial::SyncUpdate() {
+    const bool wanted = _active && IsActiveAndEnabled();
+    if (wanted == _updating) {
+        return;
+    }
+    _updating = wanted;
+    if (wanted) {
+        UpdateSys::UpdateSystemExt::StartUpdate(this);
+    } else {
         UpdateSys::UpdateSystemExt::StopUpdate(this);
     }
 }
@@ -96,14 +104,14 @@ void PrimaryTutorial::Activate() {
     _active = true;
     ShowMarker(true);
     TrackNearestEnemy(); // over the enemy from the first drawn frame, not where it last stood
-    OnEnable();
+    SyncUpdate();
 }
 
 void PrimaryTutorial::Deactivate() {
     _active = false;
     ShowMarker(false);
     ShowDragHint(false);
-    OnDisable();
+    SyncUpdate();
 }
 
 void PrimaryTutorial::OnPlayerBeganToPullSoul() {

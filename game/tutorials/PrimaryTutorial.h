@@ -61,6 +61,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
+    void SyncUpdate();
     void SubscribeToEvents();
     void OnLevelStarted();
     void Activate();
