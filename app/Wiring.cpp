@@ -49,6 +49,8 @@
 #include "game/tutorials/Registration.h"
 #include "game/ui/Registration.h"
 #include "game/ui/ResolutionDetector.h"
+#include "game/ui/rateus/Registration.h"
+#include "game/ui/settings/Registration.h"
 #include "game/utility/MaterialBlockLookup.h"
 #include "game/utility/Registration.h"
 
@@ -79,6 +81,8 @@ void RegisterTypes() {
     FX::RegisterTypes();
     Audio::RegisterTypes();
     UI::RegisterTypes();
+    UI::RegisterSettingsTypes();
+    UI::RateUs::RegisterTypes();
     Levels::RegisterTypes();
     Player::RegisterTypes();
     Player::RegisterCameraTypes();

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    Engine::Platform::ApplyIdentifier(SH_APP_IDENTIFIER);
+
     App::RegisterTypes();
     Engine::DisposableGroup services; // every service runs until this ends, after the last frame
     App::InstallServices(services);
