@@ -5,6 +5,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/leaderboard/LeaderboardConfig.h"
@@ -185,6 +186,21 @@ void LeaderboardUI::PlaceItems() {
         }
         y += step;
     }
+    FitItemsToParent();
+}
+
+void LeaderboardUI::FitItemsToParent() {
+    Engine::UI::RectTransform* parent = _itemsParent.Get();
+    if (!_fitToParent || parent == nullptr || _itemPrefab == nullptr || _placedPositions.empty()) {
+        return;
+    }
+    // The top edge of the top row, above the parent's bottom edge.
+    const Engine::UI::RectTransform* row = PrefabRect(*_itemPrefab);
+    const float above = row != nullptr ? ItemHeight() * (1.0f - row->Pivot().y) : 0.0f;
+    const float needed = _placedPositions.front().y + above;
+    const float available = parent->Rect().Height;
+    const float scale = needed > available && available > 0.0f ? available / needed : 1.0f;
+    parent->Owner().GetTransform().SetLocalScale({scale, scale, 1.0f});
 }
 
 void LeaderboardUI::GenerateScores() {
@@ -193,6 +209,9 @@ void LeaderboardUI::GenerateScores() {
         if (LeaderboardItem* item = Item(i)) {
             item->ToggleHighlight(i == _playerItemId);
             item->Owner().GetTransform().SetLocalScale(glm::vec3(1.0f));
+            if (Engine::UI::CanvasGroup* group = item->Owner().GetComponent<Engine::UI::CanvasGroup>()) {
+                group->SetAlpha(1.0f);
+            }
         }
     }
     if (LeaderboardItem* player = Item(_playerItemId)) {
@@ -259,6 +278,14 @@ void LeaderboardUI::DetermineEnabledItems() {
     }
 }
 
+int LeaderboardUI::FinalSlot(int index) const {
+    if (index == _playerItemId) {
+        return index;
+    }
+    const bool overtaken = index >= _playerItemId - _currentPlayerBoost && index < _playerItemId;
+    return index + _currentPlayerBoost + (overtaken ? 1 : 0);
+}
+
 void LeaderboardUI::PlayAnimation() {
     LeaderboardItem* player = Item(_playerItemId);
     if (player == nullptr) {
@@ -281,6 +308,7 @@ void LeaderboardUI::PlayAnimation() {
             row->Animate(_startPlace, _finalPlace, _startScore, _finalScore, _firstScrollDuration);
         }
     });
+    _leavingRows.clear();
     for (int i = 0; i < ItemCount(); ++i) {
         LeaderboardItem* item = Item(i);
         Engine::UI::RectTransform* rect = item != nullptr ? item->RectTransform() : nullptr;
@@ -291,12 +319,22 @@ void LeaderboardUI::PlayAnimation() {
         sequence.Insert(climbAt,
                         Engine::UI::Tweens::AnchorPos(*rect, {at.x, at.y - static_cast<float>(boost) * step},
                                                       _firstScrollDuration));
-        if (i >= firstShifted) {
-            // Opens the gap below the player's row that the overtaken rows fill.
+        if (i >= firstShifted && i < _playerItemId) {
+            // The overtaken rows drop in right below the player's row. The rows below it are
+            // already where they belong: one more step would leave a slot empty under the
+            // overtaken rows.
             const glm::vec2 placed = _placedPositions[static_cast<std::size_t>(i)];
             sequence.Insert(settleAt, Engine::UI::Tweens::AnchorPos(
                                           *rect, {placed.x, placed.y - static_cast<float>(boost + 1) * step},
                                           _secondScrollDuration));
+        }
+        if (FinalSlot(i) >= ItemCount()) {
+            // Slides out under the board: it fades as it goes and comes back at the top.
+            _leavingRows.push_back(i);
+            if (Engine::UI::CanvasGroup* group = item->Owner().GetComponent<Engine::UI::CanvasGroup>()) {
+                sequence.Insert(climbAt, Engine::UI::Tweens::Fade(*group, 0.0f, _firstScrollDuration * 0.5f));
+                sequence.Insert(shiftAt, Engine::UI::Tweens::Fade(*group, 1.0f, _scaleDuration));
+            }
         }
     }
     sequence.InsertCallback(shiftAt, [this, firstShifted] {
@@ -306,9 +344,45 @@ void LeaderboardUI::PlayAnimation() {
                 item->SetPlace(item->Place() + 1);
             }
         }
+        RefillTop();
     });
     sequence.Insert(shiftAt, Engine::Tween::Scale(player->Owner(), 1.0f, _scaleDuration));
     _animSequence = sequence;
+}
+
+void LeaderboardUI::RefillTop() {
+    // The climb leaves empty slots at the top as many as the rows it pushed out at the bottom:
+    // those rows come back there as the next opponents up, so the board stays full.
+    int slot = -1;
+    int place = 0;
+    int score = 0;
+    for (int i = 0; i < _playerItemId - _currentPlayerBoost; ++i) {
+        const LeaderboardItem* item = Item(i);
+        if (item != nullptr && item->Owner().ActiveSelf()) {
+            slot = FinalSlot(i) - 1;
+            place = item->Place() - 1;
+            score = item->Score();
+            break;
+        }
+    }
+    for (int index : _leavingRows) {
+        LeaderboardItem* item = Item(index);
+        Engine::UI::RectTransform* rect = item != nullptr ? item->RectTransform() : nullptr;
+        if (rect == nullptr) {
+            continue;
+        }
+        if (slot < 0 || place <= 0) {
+            item->Owner().SetActive(false);
+            continue;
+        }
+        score += Engine::Random::Range(1, 4);
+        item->SetPlace(place);
+        item->SetNickname(_playersNames->GetRandomName());
+        item->SetScore(score);
+        rect->SetAnchoredPosition(_placedPositions[static_cast<std::size_t>(slot)]);
+        --slot;
+        --place;
+    }
 }
 
 } // namespace UI::Leaderboard

@@ -3,7 +3,8 @@
 // There is no server: the player's place lives in the profile, and each ShowScores moves it up by
 // a few places (no more than the kills of the level just played), rebuilds the rows around the
 // player's row and, when the score changed, plays the climb: the rows above slide down past the
-// player's row, which counts up to its new place and score.
+// player's row, which counts up to its new place and score. The rows it pushes out under the board
+// fade (with a CanvasGroup on the row) and come back at the top as the next opponents up.
 //
 // The rows are made from _itemPrefab on the first show and reused. Hiding the board mid-climb
 // completes the climb at once. Kills count once: a second show before more kills climbs nothing.
@@ -45,7 +46,8 @@ public:
             .Field("_itemScale", &LeaderboardUI::_itemScale)
             .Field("_scaleDuration", &LeaderboardUI::_scaleDuration)
             .Field("_firstScrollDuration", &LeaderboardUI::_firstScrollDuration)
-            .Field("_secondScrollDuration", &LeaderboardUI::_secondScrollDuration);
+            .Field("_secondScrollDuration", &LeaderboardUI::_secondScrollDuration)
+            .Field("_fitToParent", &LeaderboardUI::_fitToParent);
     }
     Engine::Result<void> Validate() const;
 
@@ -72,13 +74,17 @@ private:
     void CheckPlayerData();
     void CreateItems();
     void PlaceItems();
+    void FitItemsToParent();
     void GenerateScores();
     void GenerateScoresBelowPlayer();
     void GenerateScoresAbovePlayer();
     void DetermineEnabledItems();
     void PlayAnimation();
+    void RefillTop();
     void FinishAnimation();
     float ItemHeight() const;
+    // The slot (row index counted from the top) a row stands in once the climb is over.
+    int FinalSlot(int index) const;
 
     const LeaderboardConfig* _config = nullptr;
     const PlayersNames* _playersNames = nullptr;
@@ -94,10 +100,15 @@ private:
     float _scaleDuration = 0.3f;
     float _firstScrollDuration = 0.7f;
     float _secondScrollDuration = 0.2f;
+    // Shrinks _itemsParent (about its pivot) so that all rows fit its height on short screens
+    // (tablets); the rows must then be anchored at its bottom edge.
+    bool _fitToParent = false;
 
     std::vector<Engine::Weak<LeaderboardItem>> _items;
     // Each row's position as PlaceItems left it.
     std::vector<glm::vec2> _placedPositions;
+    // Rows the running climb pushes out under the board.
+    std::vector<int> _leavingRows;
     int _playerItemId = 0;
     int _currentPlayerBoost = 0;
     int _startPlace = 0;

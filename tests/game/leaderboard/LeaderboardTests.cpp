@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/tween/Registration.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Registration.h"
 #include "engine/ui/Text.h"
@@ -192,7 +193,7 @@ TEST_F(Leaderboard, ShowScoresMovesTheStoredPlaceOnceByTheClampedBoost) {
 }
 
 TEST_F(Leaderboard, TheClimbEndsWithThePlayerOnItsNewPlaceAmongRankedRows) {
-    for (int boost : {1, 3, 9}) {
+    for (int boost : {1, 3, 9, 12}) {
         SCOPED_TRACE(boost);
         TestHarness::ResetGame();
         PlayerProfile::ResetForTests();
@@ -221,6 +222,12 @@ TEST_F(Leaderboard, TheClimbEndsWithThePlayerOnItsNewPlaceAmongRankedRows) {
         EXPECT_EQ((me + 1)->Place, 400 - boost + 1) << "an overtaken row right below";
         EXPECT_FLOAT_EQ(playerY - (me + 1)->Y, ui->RowStep()) << "one row step below, no gap or overlap";
         EXPECT_FLOAT_EQ(me->Y - (me - 1)->Y, -ui->RowStep());
+        // The rows pushed out under the board came back at the top: the board is full, one row per
+        // slot from the bottom point up.
+        ASSERT_EQ(rows.size(), 25u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_FLOAT_EQ(rows[i].Y, 100.0f + static_cast<float>(24 - i) * ui->RowStep()) << "slot " << i;
+        }
         TestHarness::ResetWorld();
     }
 }
@@ -325,42 +332,57 @@ TEST_F(Leaderboard, BadConfigurationFailsItsLoadNamingTheField) {
     EXPECT_NE(result.Error().find("_maxPlayerBoost"), std::string::npos) << result.Error();
 }
 
-TEST_F(Leaderboard, ShippedTemplateBuildsTwentyFiveReadableRowsWithThePlayerHighlighted) {
+TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets) {
     Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
-    PlayerProfile::SetPlaceInLeaderboard(0);
-    PlayerProfile::SetKillings(10);
-    Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
-        {"name": "Stats", "components": [{"type": "StatsTracker"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-         "children": [{"template": "templates/ui/Leaderboard.json", "name": "Leaderboard"}]}]})");
-    ASSERT_NE(scene, nullptr);
-    PlayerProfile::SetKillings(14);
-    Engine::GameObject* board = scene->Find("Canvas/Leaderboard");
-    ASSERT_NE(board, nullptr);
-    LeaderboardUI* ui = board->GetComponent<LeaderboardUI>();
-    ASSERT_NE(ui, nullptr);
-    ui->ShowScores();
-    TestHarness::StepSeconds(4.0f);
-    ASSERT_EQ(ui->ItemCount(), 25);
-    EXPECT_EQ(ui->Item(22)->Place(), 1500 - ui->CurrentPlayerBoost());
-    EXPECT_GE(ui->CurrentPlayerBoost(), 3);
-    for (int i = 0; i < 25; ++i) {
-        const LeaderboardItem* item = ui->Item(i);
-        const Engine::GameObject& row = item->Owner();
-        EXPECT_EQ(row.GetTransform().Find("Highlight")->Owner().ActiveSelf(), i == 22);
-        EXPECT_EQ(row.GetTransform().Find("Normal")->Owner().ActiveSelf(), i != 22);
-        // Phone portrait: rows inside the board's width and type large enough to read at arm's length.
-        const Engine::UI::UiRect screen = item->RectTransform()->ScreenRect();
-        EXPECT_GE(screen.Width, 900.0f);
-        EXPECT_LE(screen.Width, 1080.0f);
-        EXPECT_GE(row.GetTransform().Find("Name")->Owner().GetComponent<Engine::UI::Text>()->FontSize(),
-                  36.0f);
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen screen : {Screen{1080, 1920}, Screen{1080, 2340}, Screen{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        TestHarness::ResetGame();
+        PlayerProfile::ResetForTests();
+        Engine::Platform::Screen::SetSize(screen.width, screen.height);
+        PlayerProfile::SetKillings(10);
+        Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
+            {"name": "Stats", "components": [{"type": "StatsTracker"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+             "children": [{"template": "templates/ui/Leaderboard.json", "name": "Leaderboard"}]}]})");
+        ASSERT_NE(scene, nullptr);
+        PlayerProfile::SetKillings(14);
+        Engine::GameObject* board = scene->Find("Canvas/Leaderboard");
+        LeaderboardUI* ui = board != nullptr ? board->GetComponent<LeaderboardUI>() : nullptr;
+        ASSERT_NE(ui, nullptr);
+        ui->ShowScores();
+        TestHarness::StepSeconds(4.0f);
+        ASSERT_EQ(ui->ItemCount(), 25);
+        EXPECT_EQ(ui->Item(22)->Place(), 1500 - ui->CurrentPlayerBoost());
+        EXPECT_GE(ui->CurrentPlayerBoost(), 3);
+
+        const auto* boardRect = board->GetComponent<Engine::UI::RectTransform>();
+        const Engine::UI::UiRect area = boardRect->ScreenRect();
+        const float height = static_cast<float>(screen.height);
+        for (int i = 0; i < 25; ++i) {
+            SCOPED_TRACE(i);
+            const LeaderboardItem* item = ui->Item(i);
+            const Engine::Transform& row = item->Owner().GetTransform();
+            EXPECT_EQ(row.Find("Highlight")->Owner().ActiveSelf(), i == 22);
+            EXPECT_EQ(row.Find("Normal")->Owner().ActiveSelf(), i != 22);
+            // Back in full view after the climb, the board filled to its top.
+            EXPECT_TRUE(item->Owner().ActiveSelf());
+            EXPECT_FLOAT_EQ(item->Owner().GetComponent<Engine::UI::CanvasGroup>()->Alpha(), 1.0f);
+            // Inside the board on screen, and tall enough to read at arm's length.
+            const Engine::UI::UiRect r = item->RectTransform()->ScreenRect();
+            EXPECT_GE(r.Y, area.Y - 0.5f);
+            EXPECT_LE(r.Y + r.Height, area.Y + area.Height + 0.5f);
+            EXPECT_GE(r.X, 0.0f);
+            EXPECT_LE(r.X + r.Width, static_cast<float>(screen.width));
+            EXPECT_GE(r.Height, 0.024f * height);
+            EXPECT_GE(row.Find("Name")->Owner().GetComponent<Engine::UI::Text>()->FontSize(), 36.0f);
+        }
+        EXPECT_GE(area.Y, 0.0f);
+        EXPECT_LE(area.Y + area.Height, height);
+        TestHarness::ResetWorld();
     }
-    // The whole board stands on the screen.
-    const Engine::UI::UiRect top = ui->Item(0)->RectTransform()->ScreenRect();
-    const Engine::UI::UiRect bottom = ui->Item(24)->RectTransform()->ScreenRect();
-    EXPECT_GE(bottom.Y, 0.0f);
-    EXPECT_LE(top.Y + top.Height, 1920.0f);
 }
 
 } // namespace
