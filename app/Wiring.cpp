@@ -46,6 +46,7 @@
 #include "game/player/camera/Registration.h"
 #include "game/pooling/Registration.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/screens/Registration.h"
 #include "game/tutorials/Registration.h"
 #include "game/ui/Registration.h"
 #include "game/ui/ResolutionDetector.h"
@@ -83,6 +84,7 @@ void RegisterTypes() {
     UI::RegisterTypes();
     UI::RegisterSettingsTypes();
     UI::RateUs::RegisterTypes();
+    UI::Screens::RegisterTypes();
     Levels::RegisterTypes();
     Player::RegisterTypes();
     Player::RegisterCameraTypes();

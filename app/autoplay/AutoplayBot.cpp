@@ -160,6 +160,14 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
         Fail(fmt::format("made no progress for {:.0f} s of game time", _settings.HangSeconds));
         return;
     }
+    using TapKind = ScreenSteps::Tap::Kind;
+    if (const ScreenSteps::Tap tap = _screens.Step(now, [this] { return ReactionDelay(); });
+        tap.Action != TapKind::None) {
+        Touch(_screenFinger,
+              tap.Action == TapKind::Down ? Engine::Platform::EventPump::Touch::Down
+                                          : Engine::Platform::EventPump::Touch::Up,
+              tap.At);
+    }
     const Levels::LevelManager* manager = _manager.Get();
     const Levels::ControlPoint* point = manager != nullptr ? manager->CurrentControlPoint() : nullptr;
     if (!_levelRunning || point == nullptr || !point->IsActivated()) {

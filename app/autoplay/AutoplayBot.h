@@ -6,12 +6,13 @@
 // Each decision waits a human-like reaction delay drawn from the shared random source, so seeded
 // runs repeat. While a power runs it aims first at the props a person would break (coin boxes, a
 // hydrant with an enemy near it, a tower once enemies crowd its point), through the same fingers;
-// it gives up a prop it can't break within PropPatience. Levels are started and left by whatever
-// stands in the lobby's place.
+// it gives up a prop it can't break within PropPatience. It goes through the screens with a finger
+// of their own (ScreenSteps.h): Play, Continue (or now and then back-to-lobby) and Restart.
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
 // ends the run at once with one error line naming the level and a non-zero exit code.
+#include "app/autoplay/ScreenSteps.h"
 #include "app/autoplay/TutorialSteps.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,8 @@ private:
     Engine::Weak<Player::PlayerPowersController> _powers;
     Engine::Weak<Player::SoulAbsorber> _absorber;
     std::array<FingerState, 2> _fingers{MakeFinger(7001), MakeFinger(7002)};
+    ScreenSteps _screens;
+    FingerState _screenFinger = MakeFinger(7003);
     std::vector<Hands::AimHandController*> _handsScratch; // kept so a frame allocates nothing
     double _liftAt = 0.0;
     Engine::Weak<Envirnoment::Obstacle> _prop; // the prop in aim

@@ -12,6 +12,7 @@
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/screens/LobbyScreen.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -47,10 +48,14 @@ void BM_LevelFightFrame(benchmark::State& state) {
         return;
     }
     Engine::Startup::Run(Engine::Startup::When::AfterFirstScene);
-    // The stand-in starts the level; the first point's fight begins at once.
+    // Play is pressed as soon as the lobby takes it; the first point's fight begins at once.
     const Levels::ControlPoint* point = nullptr;
     for (int i = 0; i < 120 && (point == nullptr || !point->IsActivated()); ++i) {
         Engine::World::Step(FrameDt);
+        if (UI::Screens::LobbyScreen* lobby = Engine::FindObjectOfType<UI::Screens::LobbyScreen>();
+            lobby != nullptr && lobby->CanStart()) {
+            lobby->OnPlayBtnClicked();
+        }
         const Levels::LevelManager* manager = Engine::FindObjectOfType<Levels::LevelManager>();
         point = manager != nullptr ? manager->CurrentControlPoint() : nullptr;
     }

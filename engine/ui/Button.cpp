@@ -21,14 +21,21 @@ bool Button::IsInteractable() const {
     return _interactable && IsActiveAndEnabled() && EffectiveGroupState(Owner()).Interactable;
 }
 
-void Button::OnPointerDown(const PointerEventData&) {
-    _pressed = IsInteractable();
+void Button::SetPressed(bool pressed) {
+    const bool changed = pressed != _pressed;
+    _pressed = pressed;
     ApplyLook();
+    if (changed) {
+        _onPressChanged.Publish(pressed);
+    }
+}
+
+void Button::OnPointerDown(const PointerEventData&) {
+    SetPressed(IsInteractable());
 }
 
 void Button::OnPointerUp(const PointerEventData&) {
-    _pressed = false;
-    ApplyLook();
+    SetPressed(false);
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
@@ -38,8 +45,7 @@ void Button::OnPointerClick(const PointerEventData&) {
 }
 
 void Button::OnDisable() {
-    _pressed = false;
-    ApplyLook();
+    SetPressed(false);
 }
 
 void Button::LateUpdate() {

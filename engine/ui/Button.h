@@ -27,6 +27,9 @@ public:
 
     // Published on each click; subscribers run in subscription order.
     Stream<Unit>& OnClick() { return _onClick; }
+    // Published when the button's pressed state changes (true on an interactable press, false on
+    // release or when disabled while held), for press feedback beside the tint.
+    Stream<bool>& OnPressChanged() { return _onPressChanged; }
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
@@ -46,6 +49,7 @@ private:
     void OnDisable() override;
     void LateUpdate() override;
     void ApplyLook();
+    void SetPressed(bool pressed);
 
     bool _interactable = true;
     Weak<Graphic> _targetGraphic;
@@ -54,6 +58,7 @@ private:
     glm::vec4 _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     bool _pressed = false;
     Stream<Unit> _onClick;
+    Stream<bool> _onPressChanged;
 };
 
 } // namespace Engine::UI

@@ -8,7 +8,6 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProgressHandler.h"
 #include "game/levels/LevelSpawner.h"
-#include "game/levels/LobbyStandIn.h"
 #include "game/levels/StatsTracker.h"
 
 namespace Levels {
@@ -23,7 +22,6 @@ void RegisterTypes() {
     Registry::RegisterComponent<Player::StatsTracker>("StatsTracker");
     Registry::RegisterComponent<ControlPoint>("ControlPoint");
     Registry::RegisterComponent<LevelManager>("LevelManager");
-    Registry::RegisterComponent<LobbyStandIn>("LobbyStandIn");
 }
 
 } // namespace Levels

@@ -1,8 +1,10 @@
 #include "game/ui/Registration.h"
 
 #include "engine/data/Registry.h"
+#include "game/audio/AudioEvent.h"
 #include "game/ui/ABCanvasFader.h"
 #include "game/ui/ABCurveRotatorZ.h"
+#include "game/ui/ButtonFeedback.h"
 #include "game/ui/EventSystemCreator.h"
 #include "game/ui/FlightCoin.h"
 #include "game/ui/FlightCoinFX.h"
@@ -34,6 +36,7 @@ void RegisterTypes() {
     Registry::RegisterComponent<SoftCurrencyPanel>("SoftCurrencyPanel");
     Registry::RegisterComponent<FlightCoin>("FlightCoin");
     Registry::RegisterComponent<FlightCoinFX>("FlightCoinFX");
+    Registry::RegisterComponent<ButtonFeedback>("ButtonFeedback");
 }
 
 } // namespace UI

@@ -216,7 +216,7 @@ TEST_F(DebugKillTests, KillFinishesTheLivingEnemiesOfTheCurrentPointOnly) {
     EXPECT_EQ(DebugOptions::Current().Kill(), 0) << "no level";
     WriteGameMain();
     WriteLevels({{"one", LevelsTest::LevelScene({{0, {-7, -7, -7}}, {-10, {-7}}, {-20, {}}})}});
-    StartGame();
+    ASSERT_TRUE(StartLevel());
     ASSERT_TRUE(StepUntil([&] { return Current() != nullptr && Current()->IsActivated(); }, 2.0f));
     const std::vector<Enemies::Enemy*> here = EnemiesOf(*Current());
     ASSERT_EQ(here.size(), 3u);

@@ -12,7 +12,6 @@
 #include "game/core/Hub.h"
 #include "game/debug/DebugOptions.h"
 #include "game/enemies/Enemy.h"
-#include "game/levels/LobbyStandIn.h"
 #include "tests/game/levels/LevelSceneFixture.h"
 #include "tests/support/TestLog.h"
 
@@ -50,6 +49,15 @@ protected:
             Debug::DebugOptions::Current().Kill();
         }
     }
+    // A pump whose touches the event system reads each frame, attached to the input for the test.
+    struct Fingers {
+        Fingers() {
+            Pump.SetSizes({540, 960}, {540, 960});
+            Engine::Input::Attach(&Pump);
+        }
+        ~Fingers() { Engine::Input::Attach(nullptr); }
+        Engine::Platform::EventPump Pump;
+    };
     void LoadMain() {
         Profile::PlayerProfile::Init();
         TestHarness::LoadSceneFile("main", Engine::LoadSceneMode::Single);
@@ -62,20 +70,28 @@ protected:
     }
 };
 
-TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForAndReportsEach) {
+// The bot goes through the screens with its finger: Play, then Continue or back-to-lobby on the win
+// screen, then Play again.
+TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForThroughTheScreensAndReportsEach) {
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7, -7}}, {-10, {-7}}, {-20, {}}})},
                  {"two", LevelScene({{0, {-7}}, {-10, {}}})}});
     LoadMain();
+    Fingers fingers;
     Profile::PlayerProfile::SetSoftCurrency(40);
     const std::filesystem::path report = Root.Path() / "report.json";
-    App::AutoplayBot* bot = AddBot({2, report.string()});
+    TestHarness::HubRecorder hub;
+    App::AutoplayBot* bot = AddBot({2, report.string()}, &fingers.Pump);
     ASSERT_TRUE(StepUntil(
-        [] {
+        [&] {
+            fingers.Pump.BeginFrame();
             KillWhenFighting();
             return Engine::Application::QuitRequested();
         },
         30.0f));
+    EXPECT_EQ(hub.Count("LevelStarted"), 2);
+    EXPECT_EQ(hub.Count("WinSceenShown"), 2);
+    EXPECT_EQ(hub.Count("RequestLobbyTransition"), 2);
     EXPECT_EQ(bot->ExitCode(), 0);
     ASSERT_EQ(bot->Levels().size(), 2u);
     const App::AutoplayLevelReport& first = bot->Levels()[0];
@@ -104,9 +120,8 @@ TEST_F(AutoplayBotTests, ALevelWithoutProgressEndsTheRunWithOneLineNamingIt) {
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7}}, {-10, {}}})}});
     LoadMain();
+    // Without a pump the bot's finger touches nothing: Play is never pressed.
     App::AutoplayBot* bot = AddBot({1, ""});
-    // Nothing starts the level: the stand-in is gone.
-    Engine::GameObject::DestroyImmediate(Engine::FindObjectOfType<Levels::LobbyStandIn>());
     TestHarness::StepSeconds(59.0f, 0.1f);
     EXPECT_FALSE(Engine::Application::QuitRequested());
     TestHarness::StepSeconds(1.5f, 0.1f);
@@ -139,16 +154,12 @@ TEST_F(AutoplayBotTests, TapsReachTheEventSystemAsPointerEventsOverALivingEnemy)
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7, -7}}, {-10, {}}})}});
     LoadMain();
-    Engine::Platform::EventPump pump;
-    pump.SetSizes({540, 960}, {540, 960});
-    Engine::Input::Attach(&pump);
-    struct Detach {
-        ~Detach() { Engine::Input::Attach(nullptr); }
-    } detach;
+    Fingers fingers;
+    Engine::Platform::EventPump& pump = fingers.Pump;
+    // Under the screens' canvas: the bot's Play press lands on the lobby, the taps that follow here.
     Engine::Scene* main = Engine::SceneManager::GetSceneByName("main");
-    Engine::GameObject::Create("EventSystem", main)->AddComponent<Engine::UI::EventSystem>();
-    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas", main);
-    canvas->AddComponent<Engine::UI::Canvas>();
+    Engine::GameObject* canvas = Engine::GameObject::Create("Panel Canvas", main);
+    canvas->AddComponent<Engine::UI::Canvas>()->SetSortingOrder(-1);
     canvas->AddComponent<Engine::UI::RectTransform>();
     Engine::GameObject* panel = Engine::GameObject::Create("Panel", main);
     panel->GetTransform().SetParent(&canvas->GetTransform(), false);

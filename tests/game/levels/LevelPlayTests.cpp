@@ -68,7 +68,7 @@ TEST_F(LevelPlayTests, ALevelPlaysFromStartToWinAndTheNextLevelLoads) {
     TestHarness::HubRecorder hub;
     std::vector<float> progress;
     Engine::Subscription p = Hub::LevelProgressChanged.Subscribe([&](float v) { progress.push_back(v); });
-    StartGame();
+    ASSERT_TRUE(StartLevel());
     ASSERT_TRUE(StepUntil([&] { return Fighting(); }, 2.0f));
     Levels::ControlPoint* first = Current();
     EXPECT_EQ(Flow(hub), (std::vector<std::string>{"GenerateLevel", "LevelGenerationCompleted",
@@ -85,33 +85,51 @@ TEST_F(LevelPlayTests, ALevelPlaysFromStartToWinAndTheNextLevelLoads) {
     EXPECT_EQ(Profile::PlayerProfile::ActualLevelIndex(), 1);
     EXPECT_EQ(Profile::PlayerProfile::Killings(), 3);
 
-    // The stand-in returns to the lobby; the spawner swaps the level scenes.
+    // The win screen opens after its delay; Continue returns to the lobby and the spawner swaps the
+    // level scenes; Play starts the next.
+    ASSERT_TRUE(StepUntil([&] { return Win()->IsActive(); }, 3.0f));
+    Win()->OnContinueClick();
     ASSERT_TRUE(StepUntil([&] { return Engine::SceneManager::GetSceneByName("two") != nullptr; }, 3.0f));
     EXPECT_EQ(Engine::SceneManager::GetSceneByName("one"), nullptr);
-    ASSERT_TRUE(StepUntil([&] { return hub.Count("LevelStarted") == 2; }, 1.0f));
-    const std::vector<std::string> expected{"GenerateLevel",
-                                            "LevelGenerationCompleted",
-                                            "LevelProgressChanged",
-                                            "LevelStarted",
-                                            "LevelProgressChanged",
-                                            "LevelProgressChanged",
-                                            "PlayerFinished",
-                                            "LevelComplete",
-                                            "PlayFinishAnimation",
-                                            "RequestLobbyTransition",
-                                            "LoadLevel",
-                                            "GenerateLevel",
-                                            "LevelGenerationCompleted",
-                                            "LevelProgressChanged",
-                                            "LevelStarted"};
+    ASSERT_TRUE(PressPlay());
+    EXPECT_EQ(hub.Count("LevelStarted"), 2);
+    const std::vector<std::string> expected{"GenerateLevel",          "LevelGenerationCompleted",
+                                            "LevelProgressChanged",   "LevelStarted",
+                                            "LevelProgressChanged",   "LevelProgressChanged",
+                                            "PlayerFinished",         "LevelComplete",
+                                            "PlayFinishAnimation",    "WinSceenShown",
+                                            "RequestLobbyTransition", "LoadLevel",
+                                            "GenerateLevel",          "LevelGenerationCompleted",
+                                            "LevelProgressChanged",   "LevelStarted"};
     EXPECT_EQ(Flow(hub), expected);
+}
+
+// The lobby takes Play only once the level's manager listens for LevelStarted (in its first frame,
+// after the load was announced): a start published earlier would be lost and the level would stand.
+TEST_F(LevelPlayTests, PlayBeforeTheLevelManagerListensIsIgnored) {
+    WriteGameMain();
+    WriteLevels({{"one", LevelScene({{0, {-7}}, {-10, {}}})}});
+    TestHarness::HubRecorder hub;
+    Profile::PlayerProfile::Init();
+    TestHarness::LoadSceneFile("main", Engine::LoadSceneMode::Single);
+    int early = 0; // subscribed after the lobby, so it presses once the lobby has heard the load
+    Engine::Subscription press = Hub::LevelGenerationCompleted.Subscribe([&] {
+        ++early;
+        Lobby()->OnPlayBtnClicked();
+    });
+    TestHarness::Step();
+    ASSERT_EQ(early, 1);
+    EXPECT_EQ(hub.Count("LevelStarted"), 0);
+    ASSERT_TRUE(PressPlay());
+    EXPECT_EQ(hub.Count("LevelStarted"), 1);
+    EXPECT_TRUE(StepUntil([&] { return Fighting(); }, 1.0f));
 }
 
 TEST_F(LevelPlayTests, ALossDuringTheContinueDelayPlaysNoFinish) {
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7}}, {-10, {}}}, 1.0f)}});
     TestHarness::HubRecorder hub;
-    StartGame();
+    ASSERT_TRUE(StartLevel());
     ASSERT_TRUE(StepUntil([&] { return Fighting(); }, 2.0f));
     Debug::DebugOptions::Current().Kill();
     TestHarness::Step(3); // passed; the delay runs
@@ -143,8 +161,9 @@ TEST_F(LevelPlayTests, EnemiesThatLeaveTheViewOrFallBelowThePointAreKilled) {
 
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7, -7, -7}}, {-10, {}}}, 0.5f, "templates/SlowEnemy.json")}});
-    StartGame();
+    ASSERT_TRUE(StartLevel());
     ASSERT_TRUE(StepUntil([&] { return Fighting(); }, 2.0f));
+    TestHarness::Step(); // the bodies take their first pose
     Levels::ControlPoint* point = Current();
     std::vector<Enemies::Enemy*> enemies = EnemiesOf(*point);
     ASSERT_EQ(enemies.size(), 3u);
@@ -172,7 +191,7 @@ TEST_F(LevelPlayTests, EnemiesThatLeaveTheViewOrFallBelowThePointAreKilled) {
 TEST_F(LevelPlayTests, AnEnemyBehindTheCameraIsKilledAndThePointPasses) {
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7, -7}}, {-10, {}}}, 0.5f, "templates/SlowEnemy.json")}});
-    StartGame();
+    ASSERT_TRUE(StartLevel());
     ASSERT_TRUE(StepUntil([&] { return Fighting(); }, 2.0f));
     Levels::ControlPoint* point = Current();
     std::vector<Enemies::Enemy*> enemies = EnemiesOf(*point);
@@ -188,7 +207,7 @@ TEST_F(LevelPlayTests, AnEnemyBehindTheCameraIsKilledAndThePointPasses) {
 TEST_F(LevelPlayTests, ElectricitySpreadsToTheWetEnemiesOnly) {
     WriteGameMain();
     WriteLevels({{"one", LevelScene({{0, {-7, -7, -7, -7}}, {-10, {}}}, 0.5f, "templates/SlowEnemy.json")}});
-    StartGame();
+    ASSERT_TRUE(StartLevel());
     ASSERT_TRUE(StepUntil([&] { return Fighting(); }, 2.0f));
     Levels::ControlPoint* point = Current();
     std::vector<Enemies::Enemy*> e = EnemiesOf(*point);

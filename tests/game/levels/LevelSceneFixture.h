@@ -1,8 +1,8 @@
 #pragma once
 // A playable level on the real engine: a main scene with the player on its path follower, the
-// camera at the player's eyes and the level flow (spawner, progress handler, stats, lobby
-// stand-in), and level scenes whose control points hold small enemies (a three-bone rig with its
-// clips, a ragdoll carrying the body parts, navigation movement on a baked floor, a pooled soul).
+// camera at the player's eyes, the level flow (spawner, progress handler, stats) and the four
+// screens on a plain canvas, and level scenes whose control points hold small enemies (a three-bone rig with
+// its clips, a ragdoll carrying the body parts, navigation movement on a baked floor, a pooled soul).
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
@@ -13,6 +13,7 @@
 #include "engine/physics/Registration.h"
 #include "engine/render/RenderScene.h"
 #include "engine/spline/Registration.h"
+#include "engine/ui/Registration.h"
 #include "game/data/Registration.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
@@ -21,6 +22,11 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Registration.h"
+#include "game/screens/FailScreen.h"
+#include "game/screens/LobbyScreen.h"
+#include "game/screens/Registration.h"
+#include "game/screens/WinScreen.h"
+#include "game/ui/Registration.h"
 #include "game/utility/Registration.h"
 #include "tests/game/levels/LevelsFixture.h"
 
@@ -131,6 +137,9 @@ protected:
         Data::RegisterTypes();
         Enemies::RegisterTypes();
         Player::RegisterTypes();
+        Engine::UI::RegisterTypes();
+        UI::RegisterTypes();
+        UI::Screens::RegisterTypes();
         TestHarness::InstallService(Engine::Physics::PhysicsScene::Install,
                                     Engine::Physics::PhysicsSettings{});
         TestHarness::InstallService(Engine::Navigation::NavigationScene::Install);
@@ -148,6 +157,51 @@ protected:
         Root.Write("templates/SlowEnemy.json", EnemyTemplate(0.01f));
     }
 
+    // The screens as the game lays them out, without the art: a button each, the headlines, faders.
+    static std::string Screens(float winDelay) {
+        auto button = [](const char* name, float y) {
+            return fmt::format(R"({{"name": "{}", "components": [
+                {{"type": "RectTransform", "_anchorMin": [0.5, {}], "_anchorMax": [0.5, {}], "_sizeDelta": [500, 160]}},
+                {{"type": "Image"}}, {{"type": "Button"}}]}})",
+                               name, y, y);
+        };
+        auto panel = [](const char* name) {
+            return fmt::format(R"("name": "{0}", "active": false, "components": [
+                {{"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}},
+                {{"type": "CanvasGroup", "_alpha": 0}},
+                {{"type": "ABCanvasFader", "_cgGO": "Canvas/{0}", "_enableGOOnB": true, "_disableGOOnA": true,
+                 "_tweenType": "Lerp", "_durationSpeedToA": 0.2, "_durationSpeedToB": 0.2}}])",
+                               name);
+        };
+        auto headline = [] {
+            return std::string(
+                R"({"name": "Headline", "components": [{"type": "RectTransform"}, {"type": "Text"}]})");
+        };
+        return fmt::format(R"(,
+            {{"name": "EventSystem", "components": [{{"type": "EventSystem"}}]}},
+            {{"name": "Canvas", "components": [{{"type": "Canvas"}}, {{"type": "RectTransform"}},
+              {{"type": "LobbyScreen", "_root": "Canvas/Lobby", "_playBtn": "Canvas/Lobby/Play",
+               "_overlayClickBlocker": "Canvas/Lobby/Blocker", "_playGuardSeconds": 0}},
+              {{"type": "GameScreen", "_root": "Canvas/Game", "_fadeTweener": "Canvas/Game"}},
+              {{"type": "WinScreen", "_root": "Canvas/Win", "_fadeTweener": "Canvas/Win",
+               "_levelCompleteText": "Canvas/Win/Headline", "_levelCompleteDelay": {0},
+               "_continueBtn": "Canvas/Win/Continue", "_backToLobbyBtn": "Canvas/Win/Lobby"}},
+              {{"type": "FailScreen", "_root": "Canvas/Fail", "_fadeTweener": "Canvas/Fail",
+               "_levelFailedText": "Canvas/Fail/Headline", "_restartBtn": "Canvas/Fail/Restart"}}],
+             "children": [
+              {{"name": "Lobby", "components": [
+                 {{"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}}],
+               "children": [{1}, {{"name": "Blocker", "active": false, "components": [
+                 {{"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}},
+                 {{"type": "Image"}}]}}]}},
+              {{{2}}},
+              {{{3}, "children": [{4}, {5}, {6}]}},
+              {{{7}, "children": [{4}, {8}]}}]}})",
+                           winDelay, button("Play", 0.2f), panel("Game"), panel("Win"), headline(),
+                           button("Continue", 0.2f), button("Lobby", 0.08f), panel("Fail"),
+                           button("Restart", 0.2f));
+    }
+
     // The main scene: level flow, poolers, the player on a follower with its eyes and the camera.
     void WriteGameMain(bool withPlayer = true) const {
         const std::string player = withPlayer ? R"(,
@@ -162,10 +216,9 @@ protected:
               {"type": "LevelSpawner", "_levelList": "levels/list.json"},
               {"type": "LevelProgressHandler", "_levelList": "levels/list.json"},
               {"type": "StatsTracker"},
-              {"type": "DynamicObjectsHandler"},
-              {"type": "LobbyStandIn", "_returnDelay": 1}]},
+              {"type": "DynamicObjectsHandler"}]},
             {"name": "Pools", "components": [{"type": "GenericPooler"}]})" +
-                                           player + "]}");
+                                           player + Screens(1.0f) + "]}");
     }
     // Writes level scenes and their list (scene names in list order).
     void WriteLevels(const std::vector<std::pair<std::string, std::string>>& scenes) const {
@@ -177,6 +230,26 @@ protected:
             entries += (entries.empty() ? "\"levels/" : ", \"levels/") + name + ".json\"";
         }
         Root.Write("levels/list.json", R"({"type": "LevelList", "_availableLevels": [)" + entries + "]}");
+    }
+
+    static UI::Screens::LobbyScreen* Lobby() { return Engine::FindObjectOfType<UI::Screens::LobbyScreen>(); }
+    static UI::Screens::WinScreen* Win() { return Engine::FindObjectOfType<UI::Screens::WinScreen>(); }
+    static UI::Screens::FailScreen* FailPanel() {
+        return Engine::FindObjectOfType<UI::Screens::FailScreen>();
+    }
+    // Presses Play once the lobby can start the level; false when it never could.
+    static bool PressPlay(float seconds = 2.0f) {
+        UI::Screens::LobbyScreen* lobby = Lobby();
+        if (lobby == nullptr || !StepUntil([&] { return lobby->CanStart(); }, seconds)) {
+            return false;
+        }
+        lobby->OnPlayBtnClicked();
+        return true;
+    }
+    // The main scene's first frame, then Play.
+    bool StartLevel() {
+        StartGame();
+        return PressPlay();
     }
 
     static Levels::LevelManager* Manager() { return Engine::FindObjectOfType<Levels::LevelManager>(); }

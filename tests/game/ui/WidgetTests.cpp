@@ -1,11 +1,13 @@
-// The two-state tweeners, the tweener relay, the splash blocker, the event system creator and the
-// world-point marker.
+// The two-state tweeners, the tweener relay, the splash blocker, the event system creator, the
+// world-point marker and the buttons' press feedback.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Registration.h"
 #include "engine/tween/Registration.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Registration.h"
 #include "game/ui/ABCanvasFader.h"
 #include "game/ui/ABCurveRotatorZ.h"
+#include "game/ui/ButtonFeedback.h"
 #include "game/ui/EventSystemCreator.h"
 #include "game/ui/Registration.h"
 #include "game/ui/SplashScreenBlocker.h"
@@ -289,6 +292,42 @@ TEST_F(Widgets, TrackTargetPutsTheMarkerOverTheWorldPoint) {
     EXPECT_NEAR(r.Center().y, screen.y, 0.05f);
     tracker->Toggle(false);
     EXPECT_FALSE(tracker->Owner().ActiveSelf());
+}
+
+// A held button shrinks and springs back when let go; a click pulses the haptics, which stay silent
+// while vibration is off; a press that never clicks pulses nothing.
+TEST_F(Widgets, ButtonFeedbackScalesWhileHeldAndPulsesOnClick) {
+    TestHarness::InstallService(Engine::Tween::Install);
+    Engine::Scene* scene = Load(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+          {"name": "Play", "components": [{"type": "RectTransform", "_sizeDelta": [400, 200]}, {"type": "Image"},
+            {"type": "Button"}, {"type": "ButtonFeedback", "_pressedScale": 0.9}]}]})");
+    Engine::GameObject* play = scene->Find("Canvas/Play");
+    ASSERT_NE(play, nullptr);
+    auto* events = Engine::UI::EventSystem::Current();
+    const glm::vec2 centre(540.0f, 960.0f);
+    const auto scale = [&] { return play->GetTransform().LocalScale().x; };
+    Engine::Haptics::SetDisabled(false);
+    Engine::Haptics::ResetCount();
+
+    events->Press(1, centre);
+    TestHarness::Step(20);
+    EXPECT_NEAR(scale(), 0.9f, 1e-3f);
+    EXPECT_EQ(Engine::Haptics::PulseCount(), 0);
+    events->Release(1, centre);
+    TestHarness::Step(30);
+    EXPECT_NEAR(scale(), 1.0f, 1e-3f);
+    EXPECT_EQ(Engine::Haptics::PulseCount(), 1);
+
+    events->Press(1, centre);
+    events->Release(1, {10.0f, 10.0f}); // slid off: no click
+    EXPECT_EQ(Engine::Haptics::PulseCount(), 1);
+
+    Engine::Haptics::SetDisabled(true); // the profile's vibration setting
+    events->Press(1, centre);
+    events->Release(1, centre);
+    EXPECT_EQ(Engine::Haptics::PulseCount(), 1);
+    Engine::Haptics::SetDisabled(false);
 }
 
 } // namespace
