@@ -152,6 +152,8 @@ void LeaderboardUI::CheckPlayerData() {
 
     _finalPlace = _startPlace - boost;
     PlayerProfile::SetPlaceInLeaderboard(_finalPlace);
+    // The level's end saved the profile before this show: keep the new place too.
+    PlayerProfile::SaveProgress();
 }
 
 void LeaderboardUI::CreateItems() {

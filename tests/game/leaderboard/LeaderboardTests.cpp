@@ -192,6 +192,18 @@ TEST_F(Leaderboard, ShowScoresMovesTheStoredPlaceOnceByTheClampedBoost) {
     }
 }
 
+TEST_F(Leaderboard, TheNewPlaceIsSavedWithTheProfile) {
+    PlayerProfile::Init();
+    PlayerProfile::SetPlaceInLeaderboard(300);
+    LeaderboardUI* ui = Board(5, 10, 20);
+    ASSERT_NE(ui, nullptr);
+    ui->ShowScores();
+    TestHarness::Step(2);
+    PlayerProfile::ResetForTests();
+    PlayerProfile::Init();
+    EXPECT_EQ(PlayerProfile::PlaceInLeaderboard(), 295);
+}
+
 TEST_F(Leaderboard, TheClimbEndsWithThePlayerOnItsNewPlaceAmongRankedRows) {
     for (int boost : {1, 3, 9, 12}) {
         SCOPED_TRACE(boost);
