@@ -36,6 +36,7 @@ std::string Usage() {
            "  --autoplay          a bot plays the game: it kills the enemies of each control point\n"
            "  --levels N          with --autoplay: play N levels in a row, then exit\n"
            "  --report FILE       with --autoplay: write a JSON report of the levels played to FILE\n"
+           "  --debug-panel       open the testers' debug panel (F1 or a three-finger tap) at start\n"
            "  --help              this text\n";
 }
 
@@ -70,6 +71,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.Value.Help = true;
         } else if (a == "--gles") {
             r.Value.Gles = true;
+        } else if (a == "--debug-panel") {
+            r.Value.DebugPanel = true;
         } else if (a == "--seed") {
             if (!value(v)) {
                 return r;

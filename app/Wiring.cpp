@@ -34,6 +34,10 @@
 #include "engine/ui/Registration.h"
 #include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
+#if SH_DEBUG_PANEL
+#include "engine/debugpanel/DebugPanel.h"
+#include "game/debug/DebugPanelEntries.h"
+#endif
 #include "game/core/UpdateSystem.h"
 #include "game/data/Registration.h"
 #include "game/enemies/Registration.h"
@@ -123,6 +127,10 @@ void InstallServices(Engine::DisposableGroup& lifetime) {
     Engine::Animation::AnimationStage::Install(lifetime);
     Engine::Render::RenderScene::Install(lifetime);
     Engine::UI::CanvasSystem::Install(lifetime);
+#if SH_DEBUG_PANEL
+    Engine::DebugPanel::Panel::Install(lifetime);
+    Debug::RegisterPanelEntries(lifetime);
+#endif
     // The audio device opens once the display mode is known (headless runs stay silent).
     Engine::Startup::Add(When::BeforeFirstScene, "AudioScene", [&lifetime] {
         Engine::Audio::AudioSceneSettings settings;

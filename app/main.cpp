@@ -28,6 +28,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/CanvasSystem.h"
+#if SH_DEBUG_PANEL
+#include "engine/debugpanel/DebugPanel.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +67,10 @@ struct Display {
 
     ~Display() {
         Engine::Input::Attach(nullptr);
-        Engine::UI::CanvasSystem::Get().DestroyRenderer(); // both while the context is current
+        Engine::UI::CanvasSystem::Get().DestroyRenderer(); // all while the context is current
+#if SH_DEBUG_PANEL
+        Engine::DebugPanel::Panel::Get().DestroyRenderer();
+#endif
         Engine::Render::RenderScene::Get().DestroyRenderer();
         Pump.reset();
         Window.reset();
@@ -139,10 +145,17 @@ int main(int argc, char** argv) {
     }
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
+    if (options.DebugPanel) {
+#if SH_DEBUG_PANEL
+        Engine::DebugPanel::Panel::Get().SetOpen(true);
+#else
+        Engine::Log::Warning("soulhands: this build has no debug panel; --debug-panel does nothing");
+#endif
+    }
     // Every stage is some service's step: an empty one means the wiring forgot to install it.
     for (std::size_t i = 0; i < Engine::FrameStageCount; ++i) {
         const auto stage = static_cast<Engine::FrameStage>(i);
-        if (!Engine::World::HasFrameHook(stage)) {
+        if (!Engine::World::HasFrameHook(stage) && !Engine::FrameStageIsOptional(stage)) {
             Engine::Log::Error("soulhands: nothing is installed in the {} frame stage",
                                Engine::FrameStageName(stage));
         }

@@ -20,12 +20,18 @@ const char* FrameStageName(FrameStage stage) {
         return "Render3D";
     case FrameStage::Canvas:
         return "Canvas";
+    case FrameStage::Overlay:
+        return "Overlay";
     case FrameStage::Audio:
         return "Audio";
     case FrameStage::Count:
         break;
     }
     return "?";
+}
+
+bool FrameStageIsOptional(FrameStage stage) {
+    return stage == FrameStage::Overlay;
 }
 
 } // namespace Engine

@@ -13,6 +13,8 @@
 //   AfterAnimation   ragdolls record the animated pose and write the shown one
 //   Render3D         the 3D scene draws
 //   Canvas           canvases draw over the 3D scene
+//   Overlay          the testers' debug panel runs and draws over everything (empty in builds
+//                    without it)
 //   (end-of-frame routines resume here)
 //   Audio            sources follow their objects; the listener follows the camera
 // Deferred destroys and scene operations close the frame.
@@ -29,6 +31,7 @@ enum class FrameStage {
     AfterAnimation,
     Render3D,
     Canvas,
+    Overlay,
     Audio,
     Count
 };
@@ -37,5 +40,7 @@ inline constexpr std::size_t FrameStageCount = static_cast<std::size_t>(FrameSta
 
 // The stage's name as written above, for messages.
 const char* FrameStageName(FrameStage stage);
+// Stages a build may leave empty: Overlay, in builds without the debug panel.
+bool FrameStageIsOptional(FrameStage stage);
 
 } // namespace Engine

@@ -268,6 +268,7 @@ void World::Step(float unscaledDelta) {
     RunStage(FrameStage::AfterAnimation);
     RunStage(FrameStage::Render3D);
     RunStage(FrameStage::Canvas);
+    RunStage(FrameStage::Overlay);
     Routines::ResumeEndOfFrame();
     RunStage(FrameStage::Audio);
 

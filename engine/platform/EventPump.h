@@ -5,12 +5,21 @@
 //   closing go to Application::PauseChanged, each change published once;
 // - closing the window (or SDL_QUIT) publishes a pause first, then Application::RequestQuit;
 // - Escape and F1 raise flags for the frame: Escape is the game's pause key, F1 toggles the
-//   debug panel. The loop decides what they do.
+//   debug panel. The loop decides what they do;
+// - editing keys and typed text are kept for the frame for an overlay's text fields.
 // A pause or a loss of focus cancels held pointers so none stays pressed while away.
+//
+// An overlay (Input::SetOverlay) may claim pointers: one that goes down where the overlay says
+// it claims is left out of PointerEvents() and ActivePointers() until it lifts, and Escape is
+// not reported while the overlay claims keys. AllPointerEvents() keeps every record.
+#include "engine/platform/Keys.h"
 #include "engine/platform/Pointer.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 union SDL_Event;
@@ -39,10 +48,14 @@ public:
     void InjectTouch(Touch touch, std::int64_t fingerId, glm::vec2 normalized);
     void BeginFrame();
 
-    // Valid until the next Poll or BeginFrame.
-    std::span<const PointerEvent> PointerEvents() const { return _pointers.Events(); }
-    std::span<const ActivePointer> ActivePointers() const { return _pointers.Active(); }
-    bool EscapePressed() const { return _escape; }
+    // Valid until the next Poll or BeginFrame. The game's records: claimed pointers left out.
+    std::span<const PointerEvent> PointerEvents() const { return _gameEvents; }
+    std::span<const ActivePointer> ActivePointers() const { return _gameActive; }
+    // Every record, claimed or not: what an overlay reads.
+    std::span<const PointerEvent> AllPointerEvents() const { return _pointers.Events(); }
+    std::span<const KeyEvent> KeyEvents() const { return _keys; }
+    std::string_view TextInput() const { return _text; }
+    bool EscapePressed() const { return _escape && !_keysClaimed; }
     bool DebugPanelToggled() const { return _debugToggle; }
 
     bool IsPaused() const { return _paused; }
@@ -53,6 +66,10 @@ public:
 
 private:
     void HandleInjected();
+    void ClearFrame();
+    void HandleKey(const SDL_Event& event);
+    // Sorts the records made since the last call into the game's and the overlay's.
+    void Route();
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void RefreshSizes();
@@ -60,6 +77,13 @@ private:
     const Window* _window;
     PointerTracker _pointers;
     std::vector<SDL_Event> _injected;
+    std::vector<PointerEvent> _gameEvents;
+    std::vector<ActivePointer> _gameActive;
+    std::size_t _routed = 0;
+    std::array<bool, PointerTracker::MaxFingers + 1> _claimed{}; // by id + 1: the mouse is -1
+    std::vector<KeyEvent> _keys;
+    std::string _text;
+    bool _keysClaimed = false;
     bool _escape = false;
     bool _debugToggle = false;
     bool _paused = false;

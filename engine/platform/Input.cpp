@@ -6,6 +6,7 @@ namespace Engine::Input {
 namespace {
 
 const Platform::EventPump* g_pump = nullptr;
+const IInputOverlay* g_overlay = nullptr;
 
 } // namespace
 
@@ -23,6 +24,30 @@ std::span<const Platform::PointerEvent> PointerEvents() {
 
 std::span<const Platform::ActivePointer> ActivePointers() {
     return g_pump != nullptr ? g_pump->ActivePointers() : std::span<const Platform::ActivePointer>{};
+}
+
+void SetOverlay(const IInputOverlay* overlay) {
+    g_overlay = overlay;
+}
+
+const IInputOverlay* Overlay() {
+    return g_overlay;
+}
+
+std::span<const Platform::PointerEvent> AllPointerEvents() {
+    return g_pump != nullptr ? g_pump->AllPointerEvents() : std::span<const Platform::PointerEvent>{};
+}
+
+std::span<const Platform::KeyEvent> KeyEvents() {
+    return g_pump != nullptr ? g_pump->KeyEvents() : std::span<const Platform::KeyEvent>{};
+}
+
+std::string_view TextInput() {
+    return g_pump != nullptr ? g_pump->TextInput() : std::string_view{};
+}
+
+bool DebugPanelToggled() {
+    return g_pump != nullptr && g_pump->DebugPanelToggled();
 }
 
 bool PausePressed() {

@@ -5,15 +5,32 @@
 //
 // Spans are valid until the pump's next Poll (the start of the next frame).
 #include "engine/core/Stream.h"
+#include "engine/platform/Keys.h"
 #include "engine/platform/Pointer.h"
 
 #include <span>
+#include <string_view>
 
 namespace Engine::Platform {
 class EventPump;
 }
 
 namespace Engine::Input {
+
+// Something drawn over the game (the debug panel) that takes input for itself: a pointer that goes
+// down where it claims is its own until it lifts, and while it claims keys the pause key is too.
+class IInputOverlay {
+public:
+    virtual bool ClaimsPointerAt(glm::vec2 screen) const = 0;
+    virtual bool ClaimsKeys() const = 0;
+
+protected:
+    ~IInputOverlay() = default;
+};
+
+// The overlay must outlive its setting; null removes it. The pump asks it while it handles events.
+void SetOverlay(const IInputOverlay* overlay);
+const IInputOverlay* Overlay();
 
 // The pump must outlive the attachment; null detaches.
 void Attach(const Platform::EventPump* pump);
@@ -23,6 +40,13 @@ bool IsAttached();
 std::span<const Platform::PointerEvent> PointerEvents();
 // Pointers held down now.
 std::span<const Platform::ActivePointer> ActivePointers();
+// Every pointer record of this frame, the overlay's claimed ones included: what the overlay reads.
+std::span<const Platform::PointerEvent> AllPointerEvents();
+// This frame's editing keys and typed text (UTF-8), for the overlay's fields.
+std::span<const Platform::KeyEvent> KeyEvents();
+std::string_view TextInput();
+// F1 went down this frame.
+bool DebugPanelToggled();
 // Escape (or the phone's back key) went down this frame.
 bool PausePressed();
 

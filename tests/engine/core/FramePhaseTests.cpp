@@ -71,8 +71,8 @@ TEST_F(FramePhaseTest, StagesRunInTheirOwnOrderWhateverTheInstallOrder) {
     World::Step(0.04f);
     EXPECT_EQ(order, (std::vector<std::string>{"fixed", "PhysicsStep", "Navigation", "fixed", "PhysicsStep",
                                                "Navigation", "late", "Tweens", "BeforeAnimation", "Animation",
-                                               "AfterAnimation", "Render3D", "Canvas", "end-of-frame routine",
-                                               "Audio"}));
+                                               "AfterAnimation", "Render3D", "Canvas", "Overlay",
+                                               "end-of-frame routine", "Audio"}));
 }
 
 TEST_F(FramePhaseTest, AHookRunsUntilItsOwnerEndsIt) {
