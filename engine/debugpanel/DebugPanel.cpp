@@ -128,7 +128,10 @@ void Panel::SetOpen(bool open) {
     _open = open;
     if (!open) {
         _windowMin = _windowMax = glm::vec2(0.0f);
-        _wantsKeys = false;
+        if (_wantsKeys) {
+            _wantsKeys = false;
+            Input::SetTextEntry(false);
+        }
         ImGui::SetCurrentContext(_impl->Context);
         _impl->Feed.Reset(ImGui::GetIO());
     }
@@ -225,7 +228,10 @@ void Panel::RunFrame() {
     ++m.Frame;
     Build();
     ImGui::Render();
-    _wantsKeys = io.WantTextInput;
+    if (_wantsKeys != io.WantTextInput) {
+        _wantsKeys = io.WantTextInput;
+        Input::SetTextEntry(_wantsKeys);
+    }
     if (m.Renderer) {
         _lastDrawCalls = m.Renderer->Draw(*ImGui::GetDrawData());
     }

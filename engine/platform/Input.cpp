@@ -2,6 +2,8 @@
 
 #include "engine/platform/EventPump.h"
 
+#include <SDL.h>
+
 namespace Engine::Input {
 namespace {
 
@@ -48,6 +50,17 @@ std::string_view TextInput() {
 
 bool DebugPanelToggled() {
     return g_pump != nullptr && g_pump->DebugPanelToggled();
+}
+
+void SetTextEntry(bool active) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 bool PausePressed() {

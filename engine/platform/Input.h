@@ -47,6 +47,9 @@ std::span<const Platform::KeyEvent> KeyEvents();
 std::string_view TextInput();
 // F1 went down this frame.
 bool DebugPanelToggled();
+// Asks for typed text (a phone shows its on-screen keyboard) while an overlay's field is edited.
+// Does nothing without video (headless runs, tests).
+void SetTextEntry(bool active);
 // Escape (or the phone's back key) went down this frame.
 bool PausePressed();
 

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <array>
+#include <cstdio>
 #include <epoxy/gl.h>
 #include <memory>
 
@@ -46,12 +47,29 @@ protected:
         }
         TestHarness::Step();
     }
-    void PressF1() {
+    void Key(SDL_Keycode code, bool down = true) {
         SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_F1;
+        key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        key.key.keysym.sym = code;
         _pump.Inject(key);
+    }
+    void PressF1() {
+        Key(SDLK_F1);
         Frame();
+    }
+    void Type(const char* text) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", text);
+        _pump.Inject(typed);
+    }
+    bool EscapeReachedTheGame() {
+        Key(SDLK_ESCAPE);
+        Key(SDLK_ESCAPE, false);
+        _pump.BeginFrame();
+        const bool reached = _pump.EscapePressed();
+        TestHarness::Step();
+        return reached;
     }
     // Finger down and up at a screen point (bottom-left pixels) within one frame.
     void Tap(glm::vec2 at, std::int64_t finger = 1) {
@@ -93,6 +111,35 @@ private:
     EventPump _pump;
     Engine::Subscription _gameClicks;
 };
+
+TEST_F(DebugPanelTest, ANumberFieldTakesTypedTextKeptInRangeAndKeepsTheKeysWhileEdited) {
+    double number = 4.0;
+    Engine::Subscription field = Panel::Get().AddNumber(
+        {"Test", "Number", 0.0, 10.0, 1.0, [&] { return number; }, [&](double v) { number = v; }});
+    PressF1();
+    Frame();
+    EXPECT_TRUE(EscapeReachedTheGame()) << "no field edited yet";
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    ASSERT_TRUE(Panel::Get().EntryRect("Number", min, max));
+    Tap({min.x + 5.0f, (min.y + max.y) * 0.5f}); // the text box, left of the -/+ buttons
+    Frame();
+    Frame();
+    EXPECT_TRUE(Panel::Get().WantsKeys());
+    EXPECT_FALSE(EscapeReachedTheGame()) << "Escape is the field's while it is edited";
+    // Escape dropped the edit; click in again and type a number past the range.
+    Tap({min.x + 5.0f, (min.y + max.y) * 0.5f});
+    Frame();
+    Frame();
+    Type("37");
+    Frame();
+    Key(SDLK_RETURN);
+    Frame();
+    Key(SDLK_RETURN, false);
+    Frame();
+    EXPECT_EQ(number, 10.0);
+    EXPECT_EQ(GameClicks, 0);
+}
 
 TEST_F(DebugPanelTest, F1AndAThreeFingerTapOpenAndCloseIt) {
     Frame();
@@ -157,7 +204,9 @@ TEST_F(DebugPanelTest, AnOpenPanelKeepsTouchesOnItFromTheGameAndRunsItsEntries) 
     EXPECT_EQ(pressed, 1);
 }
 
-class DebugPanelPixels : public DebugPanelTest {
+// Drawn through desktop GL, and through GLES 3.0 as on a phone.
+template <bool Gles>
+class PanelPixels : public DebugPanelTest {
 protected:
     static void SetUpTestSuite() {
         Engine::Platform::WindowSettings settings;
@@ -166,6 +215,7 @@ protected:
         settings.Height = Height;
         settings.HighDpi = false;
         settings.VSync = false;
+        settings.Gles = Gles;
         auto created = Engine::Platform::Window::Create(settings);
         if (!created.Created) {
             s_skip = "no GL context can be created here: " + created.Error;
@@ -202,29 +252,41 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
+    // The open panel draws its window and entries over the frame; closed, it draws nothing.
+    void CheckDrawing() {
+        Engine::Subscription button = Panel::Get().AddButton({"Test", "Press me", [] {}});
+        constexpr std::array<int, 3> Black{0, 0, 0};
+        DrawFrame();
+        EXPECT_EQ(Panel::Get().LastDrawCalls(), 0);
+        PressF1();
+        DrawFrame();
+        EXPECT_GT(Panel::Get().LastDrawCalls(), 0);
+        const glm::vec2 entry = CentreOf("Press me");
+        const glm::vec2 corner = Panel::Get().WindowMin() + glm::vec2(2.0f);
+        EXPECT_NE(Pixel(entry), Black) << "the button";
+        EXPECT_NE(Pixel(corner), Black) << "the window's background";
+        EXPECT_NE(Pixel(entry), Pixel(corner));
+        EXPECT_EQ(Pixel({Width * 0.5f, 5.0f}), Black) << "below the window";
+
+        PressF1();
+        DrawFrame();
+        EXPECT_EQ(Pixel(entry), Black);
+    }
+
     static inline std::unique_ptr<Engine::Platform::Window> s_window;
     static inline std::string s_skip;
     static inline std::string s_problem;
 };
 
-TEST_F(DebugPanelPixels, TheOpenPanelDrawsOverTheFrameAndTheClosedOneDrawsNothing) {
-    Engine::Subscription button = Panel::Get().AddButton({"Test", "Press me", [] {}});
-    constexpr std::array<int, 3> Black{0, 0, 0};
-    DrawFrame();
-    EXPECT_EQ(Panel::Get().LastDrawCalls(), 0);
-    PressF1();
-    DrawFrame();
-    EXPECT_GT(Panel::Get().LastDrawCalls(), 0);
-    const glm::vec2 entry = CentreOf("Press me");
-    const glm::vec2 corner = Panel::Get().WindowMin() + glm::vec2(2.0f);
-    EXPECT_NE(Pixel(entry), Black) << "the button";
-    EXPECT_NE(Pixel(corner), Black) << "the window's background";
-    EXPECT_NE(Pixel(entry), Pixel(corner));
-    EXPECT_EQ(Pixel({Width * 0.5f, 5.0f}), Black) << "below the window";
+using DebugPanelPixels = PanelPixels<false>;
+using DebugPanelGlesPixels = PanelPixels<true>;
 
-    PressF1();
-    DrawFrame();
-    EXPECT_EQ(Pixel(entry), Black);
+TEST_F(DebugPanelPixels, TheOpenPanelDrawsOverTheFrameAndTheClosedOneDrawsNothing) {
+    CheckDrawing();
+}
+
+TEST_F(DebugPanelGlesPixels, TheOpenPanelDrawsOverTheFrameAndTheClosedOneDrawsNothing) {
+    CheckDrawing();
 }
 
 } // namespace
