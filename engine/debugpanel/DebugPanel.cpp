@@ -251,10 +251,16 @@ void Panel::Build() {
         m.CategoriesDirty = false;
     }
     const ImGuiIO& io = ImGui::GetIO();
+    // Across the top of the safe area (clear of a notch), at most three quarters of its height.
+    Platform::ScreenRect safe = Platform::Screen::SafeArea();
+    if (safe.Width <= 0.0f || safe.Height <= 0.0f) {
+        safe = {0.0f, 0.0f, io.DisplaySize.x, io.DisplaySize.y};
+    }
     const float margin = ImGui::GetStyle().WindowPadding.x;
-    const float width = io.DisplaySize.x - 2.0f * margin;
-    ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_Always);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, io.DisplaySize.y * 0.75f));
+    const float width = std::max(safe.Width - 2.0f * margin, 1.0f);
+    const float top = io.DisplaySize.y - (safe.Y + safe.Height); // ImGui counts from the top
+    ImGui::SetNextWindowPos(ImVec2(safe.X + margin, top + margin), ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, safe.Height * 0.75f));
     bool open = true;
     m.Building = true;
     if (ImGui::Begin(WindowTitle, &open,

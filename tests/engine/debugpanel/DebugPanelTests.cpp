@@ -154,6 +154,18 @@ TEST_F(DebugPanelTest, F1AndAThreeFingerTapOpenAndCloseIt) {
     EXPECT_FALSE(Panel::Get().IsOpen());
 }
 
+TEST_F(DebugPanelTest, TheWindowStaysInsideTheSafeArea) {
+    Engine::Subscription button = Panel::Get().AddButton({"Test", "Press me", [] {}});
+    Engine::Platform::Screen::SetSafeArea({10.0f, 20.0f, 250.0f, 400.0f}); // a notch on top
+    PressF1();
+    Frame();
+    EXPECT_GE(Panel::Get().WindowMin().x, 10.0f);
+    EXPECT_LE(Panel::Get().WindowMax().x, 260.0f);
+    EXPECT_LE(Panel::Get().WindowMax().y, 420.0f);
+    EXPECT_GT(Panel::Get().WindowMax().y, 380.0f) << "at the top";
+    EXPECT_GT(Panel::Get().WindowMin().y, 20.0f);
+}
+
 TEST_F(DebugPanelTest, AnOpenPanelKeepsTouchesOnItFromTheGameAndRunsItsEntries) {
     int pressed = 0;
     double number = 4.0;
