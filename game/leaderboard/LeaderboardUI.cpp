@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Asset.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,37 @@ const Engine::UI::RectTransform* PrefabRect(const Engine::Data::Template& prefab
 
 bool Finite(float v) {
     return std::isfinite(v);
+}
+
+constexpr float MinFade = 0.01f;
+
+// One move of a row's height on the board, with the tweens' default ease.
+struct Scroll {
+    float Start;
+    float Duration;
+    float From;
+    float To;
+};
+
+// The linear progress at which the default ease reaches `eased` (the eases are monotonic).
+float UnEase(float eased) {
+    float lo = 0.0f;
+    float hi = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (Engine::Tween::Evaluate(Engine::Tween::DefaultEase, mid) < eased ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
+// When a row moving down by `first` then `second` passes the height `y`.
+float CrossingTime(const Scroll& first, const Scroll& second, float y) {
+    for (const Scroll& s : {first, second}) {
+        if (y <= s.From && y >= s.To && s.From > s.To) {
+            return s.Start + s.Duration * UnEase((s.From - y) / (s.From - s.To));
+        }
+    }
+    return y > first.From ? first.Start : second.Start + second.Duration;
 }
 
 } // namespace
@@ -196,12 +228,24 @@ void LeaderboardUI::FitItemsToParent() {
     if (!_fitToParent || parent == nullptr || _itemPrefab == nullptr || _placedPositions.empty()) {
         return;
     }
-    // The top edge of the top row, above the parent's bottom edge.
     const Engine::UI::RectTransform* row = PrefabRect(*_itemPrefab);
-    const float above = row != nullptr ? ItemHeight() * (1.0f - row->Pivot().y) : 0.0f;
-    const float needed = _placedPositions.front().y + above;
-    const float available = parent->Rect().Height;
-    const float scale = needed > available && available > 0.0f ? available / needed : 1.0f;
+    if (row == nullptr) {
+        return;
+    }
+    // The top edge of the top row, above the parent's bottom edge.
+    const float needed = _placedPositions.front().y + ItemHeight() * (1.0f - row->Pivot().y);
+    const Engine::UI::UiRect available = parent->Rect();
+    const float scale =
+        needed > available.Height && available.Height > 0.0f ? available.Height / needed : 1.0f;
+    // Shrunk rows still span the parent's width, the player's row too while it is scaled up.
+    const float width = available.Width / (scale * std::max(_itemScale, 1.0f));
+    for (const Engine::Weak<LeaderboardItem>& weak : _items) {
+        LeaderboardItem* item = weak.Get();
+        Engine::UI::RectTransform* rect = item != nullptr ? item->RectTransform() : nullptr;
+        if (rect != nullptr && width > 0.0f) {
+            rect->SetSizeDelta({width, rect->SizeDelta().y});
+        }
+    }
     parent->Owner().GetTransform().SetLocalScale({scale, scale, 1.0f});
 }
 
@@ -311,6 +355,12 @@ void LeaderboardUI::PlayAnimation() {
         }
     });
     _leavingRows.clear();
+    const Engine::UI::RectTransform* prefabRect = PrefabRect(*_itemPrefab);
+    const float pivotY = prefabRect != nullptr ? prefabRect->Pivot().y : 0.5f;
+    const float rowBelowPivot = ItemHeight() * pivotY;
+    const float rowAbovePivot = ItemHeight() * (1.0f - pivotY);
+    // The bottom edge of the lowest row: the board's bottom.
+    const float edgeY = _placedPositions.empty() ? 0.0f : _placedPositions.back().y - rowBelowPivot;
     for (int i = 0; i < ItemCount(); ++i) {
         LeaderboardItem* item = Item(i);
         Engine::UI::RectTransform* rect = item != nullptr ? item->RectTransform() : nullptr;
@@ -334,7 +384,15 @@ void LeaderboardUI::PlayAnimation() {
             // Slides out under the board: it fades as it goes and comes back at the top.
             _leavingRows.push_back(i);
             if (Engine::UI::CanvasGroup* group = item->Owner().GetComponent<Engine::UI::CanvasGroup>()) {
-                sequence.Insert(climbAt, Engine::UI::Tweens::Fade(*group, 0.0f, _firstScrollDuration * 0.5f));
+                // Nothing clips the board: the row fades while it crosses the board's bottom edge.
+                const Scroll first{climbAt, _firstScrollDuration, at.y,
+                                   at.y - static_cast<float>(boost) * step};
+                const Scroll second{settleAt, i < _playerItemId ? _secondScrollDuration : 0.0f, first.To,
+                                    first.To - (i < _playerItemId ? step : 0.0f)};
+                const float from = CrossingTime(first, second, edgeY + rowBelowPivot);
+                const float to = CrossingTime(first, second, edgeY - rowAbovePivot);
+                sequence.Insert(from, Engine::UI::Tweens::Fade(*group, 0.0f, std::max(to - from, MinFade))
+                                          .SetEase(Engine::Tween::Ease::Linear));
                 sequence.Insert(shiftAt, Engine::UI::Tweens::Fade(*group, 1.0f, _scaleDuration));
             }
         }

@@ -100,8 +100,8 @@ private:
     float _scaleDuration = 0.3f;
     float _firstScrollDuration = 0.7f;
     float _secondScrollDuration = 0.2f;
-    // Shrinks _itemsParent (about its pivot) so that all rows fit its height on short screens
-    // (tablets); the rows must then be anchored at its bottom edge.
+    // Shrinks _itemsParent (about its pivot) so that all rows fit its height on every screen shape,
+    // and widens the rows to its width; the rows must then be anchored at its bottom edge.
     bool _fitToParent = false;
 
     std::vector<Engine::Weak<LeaderboardItem>> _items;

@@ -365,13 +365,24 @@ TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets)
         LeaderboardUI* ui = board != nullptr ? board->GetComponent<LeaderboardUI>() : nullptr;
         ASSERT_NE(ui, nullptr);
         ui->ShowScores();
-        TestHarness::StepSeconds(4.0f);
+        const auto* boardRect = board->GetComponent<Engine::UI::RectTransform>();
+        const Engine::UI::UiRect area = boardRect->ScreenRect();
+        // Nothing clips the board: a row that has slid out under it must have faded out.
+        for (int frame = 0; frame < 240; ++frame) {
+            TestHarness::Step();
+            for (int i = 0; i < ui->ItemCount(); ++i) {
+                const LeaderboardItem* item = ui->Item(i);
+                const Engine::UI::UiRect r = item->RectTransform()->ScreenRect();
+                if (item->Owner().ActiveSelf() && r.Y + r.Height < area.Y) {
+                    EXPECT_LT(item->Owner().GetComponent<Engine::UI::CanvasGroup>()->Alpha(), 0.05f)
+                        << "row " << i << " at frame " << frame;
+                }
+            }
+        }
         ASSERT_EQ(ui->ItemCount(), 25);
         EXPECT_EQ(ui->Item(22)->Place(), 1500 - ui->CurrentPlayerBoost());
         EXPECT_GE(ui->CurrentPlayerBoost(), 3);
 
-        const auto* boardRect = board->GetComponent<Engine::UI::RectTransform>();
-        const Engine::UI::UiRect area = boardRect->ScreenRect();
         const float height = static_cast<float>(screen.height);
         for (int i = 0; i < 25; ++i) {
             SCOPED_TRACE(i);
@@ -382,14 +393,16 @@ TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets)
             // Back in full view after the climb, the board filled to its top.
             EXPECT_TRUE(item->Owner().ActiveSelf());
             EXPECT_FLOAT_EQ(item->Owner().GetComponent<Engine::UI::CanvasGroup>()->Alpha(), 1.0f);
-            // Inside the board on screen, and tall enough to read at arm's length.
+            // Inside the board on screen, with type large enough to read at arm's length.
             const Engine::UI::UiRect r = item->RectTransform()->ScreenRect();
             EXPECT_GE(r.Y, area.Y - 0.5f);
             EXPECT_LE(r.Y + r.Height, area.Y + area.Height + 0.5f);
-            EXPECT_GE(r.X, 0.0f);
-            EXPECT_LE(r.X + r.Width, static_cast<float>(screen.width));
-            EXPECT_GE(r.Height, 0.024f * height);
-            EXPECT_GE(row.Find("Name")->Owner().GetComponent<Engine::UI::Text>()->FontSize(), 36.0f);
+            EXPECT_GE(r.X, area.X - 0.5f);
+            EXPECT_LE(r.X + r.Width, area.X + area.Width + 0.5f);
+            const float pixelsPerUnit = r.Height / item->RectTransform()->SizeDelta().y;
+            const float fontPixels =
+                row.Find("Name")->Owner().GetComponent<Engine::UI::Text>()->FontSize() * pixelsPerUnit;
+            EXPECT_GE(fontPixels, 0.016f * height);
         }
         EXPECT_GE(area.Y, 0.0f);
         EXPECT_LE(area.Y + area.Height, height);
