@@ -78,9 +78,13 @@ void ImGuiInput::Apply(ImGuiIO& io, std::span<const Platform::PointerEvent> poin
         }
         const glm::vec2 position =
             _spoiled ? glm::vec2(-FLT_MAX, -FLT_MAX) : glm::vec2(e.Position.x, screenHeight - e.Position.y);
-        const bool lifted =
-            e.Phase == Platform::PointerPhase::Released || e.Phase == Platform::PointerPhase::Cancelled;
-        Push({position, !lifted});
+        const bool cancelled = e.Phase == Platform::PointerPhase::Cancelled;
+        const bool lifted = e.Phase == Platform::PointerPhase::Released || cancelled;
+        // A cancelled touch (a pause) lets go away from everything, so it clicks nothing.
+        Push({cancelled ? glm::vec2(-FLT_MAX, -FLT_MAX) : position, !lifted});
+        if (cancelled) {
+            Push({{-FLT_MAX, -FLT_MAX}, false});
+        }
         if (lifted) {
             _pointer = NoPointer;
         }

@@ -104,6 +104,8 @@ protected:
         return (min + max) * 0.5f;
     }
 
+    EventPump& Pump() { return _pump; }
+
     int GameClicks = 0;
     int GameSaw = 0; // presses the game's pointer readers were given
 
@@ -176,6 +178,20 @@ TEST_F(DebugPanelTest, AnOpenPanelKeepsTouchesOnItFromTheGameAndRunsItsEntries) 
     Frame(); // the window measures itself in its first frame
     const glm::vec2 entry = CentreOf("Press me");
     ASSERT_TRUE(Panel::Get().WindowContains(entry));
+
+    // A touch cancelled by a pause clicks nothing.
+    const glm::vec2 n{entry.x / Width, 1.0f - entry.y / Height};
+    Pump().InjectTouch(EventPump::Touch::Down, 5, n);
+    Frame();
+    for (const Uint8 change : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = change;
+        Pump().Inject(window);
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(pressed, 0);
 
     Tap(entry); // down and up in one frame: the panel spreads them over two, so it clicks
     Frame();
