@@ -87,6 +87,13 @@ Result<void> RateUsScreen::Validate() const {
     return Result<void>::Success();
 }
 
+StarButton* RateUsScreen::Star(int stars) const {
+    if (stars < 1 || stars > StarCount()) {
+        return nullptr;
+    }
+    return _starButtons[static_cast<std::size_t>(stars - 1)].Get();
+}
+
 void RateUsScreen::Awake() {
     InitButtons();
     _disableRoot = [this] {

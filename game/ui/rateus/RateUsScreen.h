@@ -69,6 +69,12 @@ public:
     bool IsShown() const { return _shown; }
     int LastSelectedIndex() const { return _lastSelectedIndex; }
     const std::string& StorePageUrl() const { return _storePageUrl; }
+    // Its buttons, for whatever presses them (null when gone).
+    Engine::UI::Button* RateButton() const { return _rateBtn.Get(); }
+    Engine::UI::Button* CancelButton() const { return _cancelBtn.Get(); }
+    // The star giving `stars` stars (1 to the number of stars); null when there is none.
+    StarButton* Star(int stars) const;
+    int StarCount() const { return static_cast<int>(_starButtons.size()); }
 
     void OnShowRequest(const Data::RateUs::RateUsRequest& request);
     void Show(bool fromMainMenu);

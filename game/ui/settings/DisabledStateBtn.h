@@ -21,6 +21,7 @@ public:
     Engine::Stream<Engine::Unit>& OnClick();
     // The overlay is active exactly when `state` is false.
     void SetState(bool state);
+    Engine::UI::Button* Button() const { return _button.Get(); }
 
 private:
     Engine::Weak<Engine::GameObject> _offState;

@@ -68,6 +68,16 @@ bool SettingsPanel::ShouldShowRateUs() {
     return !Profile::PlayerProfile::RateUsData().RateUsDeniedCompletely;
 }
 
+Engine::UI::Button* SettingsPanel::SoundButton() const {
+    const Control::DisabledStateBtn* toggle = _soundBtn.Get();
+    return toggle != nullptr ? toggle->Button() : nullptr;
+}
+
+Engine::UI::Button* SettingsPanel::VibroButton() const {
+    const Control::DisabledStateBtn* toggle = _vibroBtn.Get();
+    return toggle != nullptr ? toggle->Button() : nullptr;
+}
+
 void SettingsPanel::Awake() {
     using Profile::PlayerProfile;
     Control::DisabledStateBtn* vibro = _vibroBtn.Get();

@@ -47,6 +47,12 @@ public:
     // While the player has not rated the game.
     static bool ShouldShowRateUs();
 
+    // Its buttons, for whatever presses them (null when gone; the rate-us one may be unset).
+    Engine::UI::Button* SettingsButton() const { return _settingsBtn.Get(); }
+    Engine::UI::Button* SoundButton() const;
+    Engine::UI::Button* VibroButton() const;
+    Engine::UI::Button* RateUsButton() const { return _rateUsBtn.Get(); }
+
     // Opens or closes; ignored while an animation runs.
     void Toggle();
     void Show();
