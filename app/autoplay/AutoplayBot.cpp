@@ -160,9 +160,20 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
         Fail(fmt::format("made no progress for {:.0f} s of game time", _settings.HangSeconds));
         return;
     }
+    // The settings visit and the rate-us answer (MetaSteps.h) hold the screens' finger back.
+    if (const MetaSteps::Tap tap = _meta.Step(now, [this] { return ReactionDelay(); });
+        tap.Action != MetaSteps::Tap::Kind::None) {
+        Touch(_metaFinger,
+              tap.Action == MetaSteps::Tap::Kind::Down ? Engine::Platform::EventPump::Touch::Down
+                                                       : Engine::Platform::EventPump::Touch::Up,
+              tap.At);
+    }
     using TapKind = ScreenSteps::Tap::Kind;
-    if (const ScreenSteps::Tap tap = _screens.Step(now, [this] { return ReactionDelay(); });
+    const bool screensWait = _meta.Busy() && !_screenTapDown;
+    if (const ScreenSteps::Tap tap =
+            screensWait ? ScreenSteps::Tap{} : _screens.Step(now, [this] { return ReactionDelay(); });
         tap.Action != TapKind::None) {
+        _screenTapDown = tap.Action == TapKind::Down;
         Touch(_screenFinger,
               tap.Action == TapKind::Down ? Engine::Platform::EventPump::Touch::Down
                                           : Engine::Platform::EventPump::Touch::Up,

@@ -7,11 +7,13 @@
 // runs repeat. While a power runs it aims first at the props a person would break (coin boxes, a
 // hydrant with an enemy near it, a tower once enemies crowd its point), through the same fingers;
 // it gives up a prop it can't break within PropPatience. It goes through the screens with a finger
-// of their own (ScreenSteps.h): Play, Continue (or now and then back-to-lobby) and Restart.
+// of their own (ScreenSteps.h): Play, Continue (or now and then back-to-lobby) and Restart; and,
+// once a run, visits the settings and answers the rate-us popup when it shows (MetaSteps.h).
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
 // ends the run at once with one error line naming the level and a non-zero exit code.
+#include "app/autoplay/MetaSteps.h"
 #include "app/autoplay/ScreenSteps.h"
 #include "app/autoplay/TutorialSteps.h"
 #include "engine/core/Component.h"
@@ -141,6 +143,9 @@ private:
     std::array<FingerState, 2> _fingers{MakeFinger(7001), MakeFinger(7002)};
     ScreenSteps _screens;
     FingerState _screenFinger = MakeFinger(7003);
+    bool _screenTapDown = false;
+    MetaSteps _meta;
+    FingerState _metaFinger = MakeFinger(7004);
     std::vector<Hands::AimHandController*> _handsScratch; // kept so a frame allocates nothing
     double _liftAt = 0.0;
     Engine::Weak<Envirnoment::Obstacle> _prop; // the prop in aim

@@ -51,9 +51,12 @@ MetaSteps::Tap MetaSteps::Step(double now, const std::function<double()>& reacti
         return {Tap::Kind::Up, _at};
     }
     const auto* popup = Engine::FindObjectOfType<UI::RateUs::RateUsScreen>();
-    _popupShown = popup != nullptr && popup->IsShown();
-    if (_popupShown) {
+    _popupShown = popup != nullptr && popup->IsVisible();
+    if (popup != nullptr && popup->IsShown()) {
         return AnswerPopup(now, reaction);
+    }
+    if (_popupShown) {
+        return {}; // fading out
     }
     _answer = Answer::None;
     return VisitSettings(now, reaction);
@@ -78,7 +81,7 @@ MetaSteps::Tap MetaSteps::AnswerPopup(double now, const std::function<double()>&
         if (_stars == 0) {
             _answer = Answer::Done;
             Engine::UI::Button* cancel = popup->CancelButton();
-            return Pressable(cancel) ? Press(*cancel, now, "No, thanks") : Tap{};
+            return Pressable(cancel) ? Press(*cancel, now, "No thanks") : Tap{};
         }
         UI::RateUs::StarButton* star = popup->Star(_stars);
         Engine::UI::Button* button = star != nullptr ? star->GetButton() : nullptr;
@@ -88,7 +91,7 @@ MetaSteps::Tap MetaSteps::AnswerPopup(double now, const std::function<double()>&
         }
         _answer = Answer::Rate;
         _pressAt = now + reaction();
-        return Press(*button, now, "a rate-us star");
+        return Press(*button, now, "Star");
     }
     _answer = Answer::Done;
     Engine::UI::Button* rate = popup->RateButton();

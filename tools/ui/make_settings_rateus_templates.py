@@ -66,8 +66,8 @@ def settings_panel():
     panel = "Panel"
     return {"root": {
         "name": "Settings",
-        # Top left of the lobby, below the level bar and clear of a notch.
-        "components": [rect(anchor=(0, 1), pos=(40, -220), size=(200, 130), pivot=(0, 1)),
+        # Top left of the lobby, across from the coin counter.
+        "components": [rect(anchor=(0, 1), pos=(40, -40), size=(200, 130), pivot=(0, 1)),
                        {"type": "SettingsPanel", "_panelSize": 610, "_panelSizeNoRateUs": 460,
                         "_closePanelSize": 0, "_root": panel, "_settingsBtn": "Button",
                         "_settingsBg": panel + "/Background",
@@ -116,7 +116,7 @@ def rate_us_popup():
              # The dimmed backdrop takes every touch, so nothing behind the popup is pressed.
              "components": [rect(stretch=True), {"type": "CanvasGroup"}, image("#000000A6", touch=True)],
              "children": [
-                 {"name": "Window", "components": [rect(size=(920, 940)), image(PANEL)], "children": [
+                 {"name": "Window", "components": [rect(size=(920, 940)), image("#1B2133")], "children": [
                      {"name": "Title", "components": [
                          rect(anchor=(0.5, 1), pos=(0, -70), size=(860, 90), pivot=(0.5, 1)),
                          {"type": "Text", "_text": "Enjoying Soul Hands?", "_fontSize": 64, "_color": GOLD,

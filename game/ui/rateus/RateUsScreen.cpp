@@ -87,6 +87,11 @@ Result<void> RateUsScreen::Validate() const {
     return Result<void>::Success();
 }
 
+bool RateUsScreen::IsVisible() const {
+    const Engine::GameObject* root = _root.Get();
+    return root != nullptr && root->ActiveInHierarchy();
+}
+
 StarButton* RateUsScreen::Star(int stars) const {
     if (stars < 1 || stars > StarCount()) {
         return nullptr;

@@ -67,6 +67,8 @@ public:
     int LevelsToShowFirstTime() const { return _levelsToShowFirstTime; }
     int LevelsToUnlockToShowSecondTime() const { return _levelsToShowSecondTime; }
     bool IsShown() const { return _shown; }
+    // Shown, or still fading out (its backdrop still takes touches).
+    bool IsVisible() const;
     int LastSelectedIndex() const { return _lastSelectedIndex; }
     const std::string& StorePageUrl() const { return _storePageUrl; }
     // Its buttons, for whatever presses them (null when gone).
