@@ -138,8 +138,15 @@ TEST_F(LoopAndMusicTest, AuthoredEventsAndMusicLoadOverTheGeneratedSounds) {
         Sounds::MusicSettings::ResourceFile(Sounds::MusicSettings::ResourcePath));
     ASSERT_TRUE(loaded) << loaded.Error();
     const Sounds::MusicSettings* settings = loaded.Value();
-    ASSERT_NE(settings->GetAudioForCurrentScene("Main"), nullptr);
-    EXPECT_TRUE(settings->GetAudioForCurrentScene("Level1")->IsLooping());
+    // Keyed by the shipped scenes' own names: the main scene and every level scene of the list.
+    ASSERT_NE(settings->GetAudioForCurrentScene("main"), nullptr);
+    for (const char* level : {"level_01", "level_02", "level_03"}) {
+        const Audio::AudioEvent* track = settings->GetAudioForCurrentScene(level);
+        ASSERT_NE(track, nullptr) << level;
+        EXPECT_TRUE(track->IsLooping()) << level;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SH_GAME_ASSETS) / "scenes" /
+                                            (std::string(level) + ".json")));
+    }
 }
 
 } // namespace
