@@ -1,5 +1,6 @@
 // The first-level tutorial in a playable level on the real engine, with the shipped hint template
 // on a canvas and two hand panels fed through the real event system.
+#include "app/autoplay/TutorialSteps.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -253,6 +254,33 @@ TEST_P(TutorialLevelEnd, HidesBothAndLaterPowerEventsShowNothingUntilTheNextLeve
 
 INSTANTIATE_TEST_SUITE_P(Ends, TutorialLevelEnd,
                          testing::Values("LevelComplete", "LevelFailed", "RequestLobbyTransition"));
+
+// The bot's report: what the tutorial did in each level.
+TEST_F(PrimaryTutorialTest, TheReportTellsPassedShownOrNone) {
+    App::TutorialWatch watch;
+    Play();
+    watch.LevelStarted();
+    watch.Frame();
+    EXPECT_STREQ(watch.Result(), "shown") << "hints up, not passed yet";
+    Hub::LevelFailed.Publish();
+    watch.Frame();
+    EXPECT_STREQ(watch.Result(), "shown") << "a lost level keeps what it showed";
+
+    Hub::LevelStarted.Publish();
+    watch.LevelStarted();
+    TakePower();
+    events->Press(0, {200, 900});
+    events->Move(0, {240, 900});
+    TestHarness::Step();
+    watch.Frame();
+    EXPECT_STREQ(watch.Result(), "passed");
+
+    Hub::LevelStarted.Publish();
+    watch.LevelStarted();
+    TestHarness::Step(3);
+    watch.Frame();
+    EXPECT_STREQ(watch.Result(), "none");
+}
 
 TEST_F(PrimaryTutorialTest, AlreadyPassedShowsNothing) {
     Profile::PlayerProfile::Init();
