@@ -36,6 +36,8 @@ std::string Usage() {
            "  --autoplay          a bot plays the game: it kills the enemies of each control point\n"
            "  --levels N          with --autoplay: play N levels in a row, then exit\n"
            "  --report FILE       with --autoplay: write a JSON report of the levels played to FILE\n"
+           "  --lose              with --autoplay: the bot goes through the screens but never fights,\n"
+           "                      so the enemies win every level\n"
            "  --debug-panel       open the testers' debug panel (F1 or a three-finger tap) at start\n"
            "  --help              this text\n";
 }
@@ -93,6 +95,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.Error = "--levels needs a whole number of levels, 1 or more, not '" + v + "'";
                 return r;
             }
+        } else if (a == "--lose") {
+            r.Value.AutoplayLoses = true;
         } else if (a == "--report") {
             if (!value(r.Value.ReportFile)) {
                 return r;
@@ -114,8 +118,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!r.Value.Autoplay && (r.Value.AutoplayLevels > 0 || !r.Value.ReportFile.empty())) {
-        r.Error = "--levels and --report go with --autoplay";
+    if (!r.Value.Autoplay &&
+        (r.Value.AutoplayLevels > 0 || !r.Value.ReportFile.empty() || r.Value.AutoplayLoses)) {
+        r.Error = "--levels, --report and --lose go with --autoplay";
     }
     return r;
 }

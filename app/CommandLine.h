@@ -15,11 +15,12 @@ struct Options {
     std::string Scene;
     std::string AssetDir;
     std::string LogFile;
-    bool Gles = false;       // draw through an OpenGL ES 3.0 context, as on a phone
-    bool Autoplay = false;   // a bot plays the levels
-    int AutoplayLevels = 0;  // with --autoplay: levels to play before exiting (0: no end)
-    std::string ReportFile;  // with --autoplay: where the JSON report of the levels goes
-    bool DebugPanel = false; // the testers' panel open from the first frame
+    bool Gles = false;          // draw through an OpenGL ES 3.0 context, as on a phone
+    bool Autoplay = false;      // a bot plays the levels
+    int AutoplayLevels = 0;     // with --autoplay: levels to play before exiting (0: no end)
+    std::string ReportFile;     // with --autoplay: where the JSON report of the levels goes
+    bool DebugPanel = false;    // the testers' panel open from the first frame
+    bool AutoplayLoses = false; // with --autoplay: the bot never fights, so every level is lost
     bool Help = false;
 
     bool Headless() const { return Launch.Mode == Engine::Platform::DisplayMode::Headless; }

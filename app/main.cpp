@@ -77,9 +77,13 @@ struct Display {
     }
 };
 
-bool OpenDisplay(DisplayMode mode, bool fullscreen, bool gles, Display& display) {
+bool OpenDisplay(DisplayMode mode, bool fullscreen, bool gles, glm::ivec2 size, Display& display) {
     if (mode != DisplayMode::Headless) {
         Engine::Platform::WindowSettings settings;
+        if (size.x > 0) {
+            settings.Width = size.x;
+            settings.Height = size.y;
+        }
         settings.Mode = mode;
         settings.Fullscreen = fullscreen;
         settings.Gles = gles;
@@ -99,6 +103,9 @@ bool OpenDisplay(DisplayMode mode, bool fullscreen, bool gles, Display& display)
                           Engine::Render::RenderScene::Get().RendererInfo()->Renderer);
     }
     display.Pump = std::make_unique<Engine::Platform::EventPump>(display.Window.get());
+    if (mode == DisplayMode::Headless && size.x > 0) {
+        display.Pump->SetSizes(size, size);
+    }
     Engine::Input::Attach(display.Pump.get());
     return true;
 }
@@ -140,7 +147,7 @@ int main(int argc, char** argv) {
 
     const DisplayMode mode = ChooseMode(launch.Mode);
     Display display;
-    if (!OpenDisplay(mode, launch.Fullscreen, options.Gles, display)) {
+    if (!OpenDisplay(mode, launch.Fullscreen, options.Gles, {launch.Width, launch.Height}, display)) {
         return 1;
     }
 
@@ -174,8 +181,9 @@ int main(int argc, char** argv) {
     Engine::Weak<App::AutoplayBot> bot;
     if (options.Autoplay) {
         auto* created = Engine::GameObject::Create("Autoplay")->AddComponent<App::AutoplayBot>();
-        created->Configure(App::AutoplaySettings{options.AutoplayLevels, options.ReportFile},
-                           display.Pump.get());
+        App::AutoplaySettings settings{options.AutoplayLevels, options.ReportFile};
+        settings.Fights = !options.AutoplayLoses;
+        created->Configure(std::move(settings), display.Pump.get());
         bot.Reset(created);
     }
 

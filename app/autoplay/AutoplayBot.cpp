@@ -181,7 +181,7 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
     }
     const Levels::LevelManager* manager = _manager.Get();
     const Levels::ControlPoint* point = manager != nullptr ? manager->CurrentControlPoint() : nullptr;
-    if (!_levelRunning || point == nullptr || !point->IsActivated()) {
+    if (!_levelRunning || point == nullptr || !point->IsActivated() || !_settings.Fights) {
         LiftFingers();
         return;
     }

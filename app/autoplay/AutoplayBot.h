@@ -59,6 +59,7 @@ struct AutoplaySettings {
     std::string ReportFile;     // empty: no report
     float ReactionDelay = 0.6f; // the mean; each reaction takes 0.6 to 1.4 times it
     float HangSeconds = 60.0f;
+    bool Fights = true; // false: through the screens only, so the enemies win every level
 };
 
 struct AutoplayLevelReport {

@@ -1,6 +1,7 @@
 #include "app/autoplay/HubEventLog.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/core/Hub.h"
 
 namespace App {
@@ -8,7 +9,11 @@ namespace App {
 HubEventLog::HubEventLog() {
     using Data::Hub;
     auto log = [this](auto& stream, const char* name) {
-        stream.Subscribe([name] { Engine::Log::Info("autoplay: hub {}", name); }).AddTo(_subscriptions);
+        stream
+            .Subscribe([name] {
+                Engine::Log::Info("autoplay: hub {} (frame {})", name, Engine::Time::FrameCount());
+            })
+            .AddTo(_subscriptions);
     };
     log(Hub::GenerateLevel, "GenerateLevel");
     log(Hub::LevelGenerationCompleted, "LevelGenerationCompleted");

@@ -17,6 +17,9 @@ namespace {
 constexpr double TapSeconds = 0.06;
 // How often the bot goes back to the lobby from the win screen instead of continuing.
 constexpr float BackToLobbyShare = 0.25f;
+// A person watches the leaderboard climb before going on, and reads the fail screen a moment.
+constexpr double WinLookSeconds = 3.0;
+constexpr double FailLookSeconds = 1.0;
 
 bool Pressable(const Engine::UI::Button* button) {
     return button != nullptr && button->Owner().ActiveInHierarchy() && button->IsInteractable();
@@ -67,11 +70,16 @@ ScreenSteps::Tap ScreenSteps::Step(double now, const std::function<double()>& re
     if (button != _waitingFor) {
         _waitingFor = button;
         _pressAt = now + reaction();
-        // A win screen: now and then the other button.
         if (const auto* win = Engine::FindObjectOfType<UI::Screens::WinScreen>();
-            win != nullptr && button == win->ContinueButton() && Pressable(win->BackToLobbyButton()) &&
-            Engine::Random::Range(0.0f, 1.0f) < BackToLobbyShare) {
-            _waitingFor = win->BackToLobbyButton();
+            win != nullptr && button == win->ContinueButton()) {
+            _pressAt += WinLookSeconds;
+            // Now and then the other button.
+            if (Pressable(win->BackToLobbyButton()) && Engine::Random::Range(0.0f, 1.0f) < BackToLobbyShare) {
+                _waitingFor = win->BackToLobbyButton();
+            }
+        } else if (const auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
+                   fail != nullptr && button == fail->RestartButton()) {
+            _pressAt += FailLookSeconds;
         }
         return {};
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The bot's way through the screens, as a person goes: Play in the lobby once the level can start,
 // Continue on the win screen (now and then back-to-lobby instead), Restart on the fail screen.
-// Each press waits a reaction delay after its button shows, then is a short tap at the button's
-// middle; the caller turns the taps into touches.
+// Each press waits a reaction delay after its button shows (on the win screen also the
+// leaderboard's climb, on the fail screen a moment's reading), then is a short tap at the
+// button's middle; the caller turns the taps into touches.
 #include <functional>
 #include <glm/vec2.hpp>
 

@@ -65,6 +65,22 @@ LaunchOptionsResult ParseLaunchOptions(std::span<const std::string_view> args) {
                 result.Error = "--fps needs a whole number from 1 to 1000, got '" + std::string(v) + "'";
                 return result;
             }
+        } else if (arg == "--size") {
+            if (!value(v)) {
+                return result;
+            }
+            const std::size_t x = v.find('x');
+            const std::string_view w = v.substr(0, x);
+            const std::string_view h = x == std::string_view::npos ? std::string_view() : v.substr(x + 1);
+            const auto pw = std::from_chars(w.data(), w.data() + w.size(), o.Width);
+            const auto ph = std::from_chars(h.data(), h.data() + h.size(), o.Height);
+            if (x == std::string_view::npos || pw.ec != std::errc() || pw.ptr != w.data() + w.size() ||
+                ph.ec != std::errc() || ph.ptr != h.data() + h.size() || o.Width < 64 || o.Height < 64 ||
+                o.Width > 8192 || o.Height > 8192) {
+                result.Error =
+                    "--size needs WIDTHxHEIGHT in points, each from 64 to 8192, got '" + std::string(v) + "'";
+                return result;
+            }
         } else {
             o.Rest.emplace_back(arg);
         }

@@ -8,6 +8,7 @@
 //   --data-dir DIR        the persistent data path instead of SDL's preference path
 //   --delta SECONDS       every frame steps game time by exactly this, in every mode
 //   --fps N               the cap of real-time frames (the display's refresh rate by default)
+//   --size WxH            the window (or the headless screen) in points, 540x960 by default
 #include "engine/platform/Window.h"
 
 #include <span>
@@ -25,6 +26,8 @@ struct LaunchOptions {
     std::string DataDir;
     float Delta = 0.0f; // --delta; 0 when not given
     int Fps = 0;        // --fps; 0 when not given
+    int Width = 0;      // --size; 0 when not given
+    int Height = 0;
     std::vector<std::string> Rest;
 
     static constexpr float DefaultFixedDelta = 1.0f / 60.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/data/Registry.h"
 #include "game/audio/AudioEvent.h"
+#include "game/leaderboard/LeaderboardUI.h"
 #include "game/screens/FailScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelNumberLabel.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Hub.h"
+#include "game/leaderboard/LeaderboardUI.h"
 #include "game/screens/ScreenChecks.h"
 #include "game/ui/Tweener.h"
 #include "game/utility/StringCache.h"
@@ -90,6 +91,9 @@ void WinScreen::SetupInitialState() {
     if (Engine::UI::Text* text = _levelCompleteText.Get()) {
         text->SetText(FormatHeadline(_levelCompleteStr,
                                      Utility::StringCache::CachedString(_metaData.VisualLevelIndex + 1)));
+    }
+    if (Leaderboard::LeaderboardUI* board = _leaderboardUI.Get()) {
+        board->ShowScores();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The win panel: a headline naming the level just won, Continue and back-to-lobby. It opens
+// The win panel: a headline naming the level just won, the leaderboard (its climb starts as the
+// panel opens), Continue and back-to-lobby. It opens
 // _levelCompleteDelay seconds after LevelComplete (the finish animation plays meanwhile) and
 // publishes WinSceenShown; either button closes it and asks for the lobby.
 //
@@ -19,6 +20,9 @@
 namespace UI {
 class ABTweener;
 }
+namespace UI::Leaderboard {
+class LeaderboardUI;
+}
 
 namespace UI::Screens {
 
@@ -28,6 +32,7 @@ public:
     static void Describe(B& b) {
         b.Field("_root", &WinScreen::_root)
             .Field("_fadeTweener", &WinScreen::_fadeTweener)
+            .Field("_leaderboardUI", &WinScreen::_leaderboardUI)
             .Field("_levelCompleteText", &WinScreen::_levelCompleteText)
             .Field("_levelCompleteStr", &WinScreen::_levelCompleteStr)
             .Field("_levelCompleteDelay", &WinScreen::_levelCompleteDelay)
@@ -53,6 +58,7 @@ private:
 
     Engine::Weak<Engine::GameObject> _root;
     Engine::Weak<ABTweener> _fadeTweener;
+    Engine::Weak<Leaderboard::LeaderboardUI> _leaderboardUI; // optional: a panel without a board
     Engine::Weak<Engine::UI::Text> _levelCompleteText;
     std::string _levelCompleteStr = "Level {0} completed!";
     float _levelCompleteDelay = 2.0f;

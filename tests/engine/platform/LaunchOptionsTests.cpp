@@ -37,6 +37,11 @@ TEST(LaunchOptions, ModesScreenshotsAndTheRestForTheApp) {
     const LaunchOptionsResult capped = Parse({"--fps", "30"});
     ASSERT_TRUE(capped.Ok());
     EXPECT_EQ(capped.Options.Fps, 30);
+
+    const LaunchOptionsResult tall = Parse({"--size", "540x1170"});
+    ASSERT_TRUE(tall.Ok()) << tall.Error;
+    EXPECT_EQ(tall.Options.Width, 540);
+    EXPECT_EQ(tall.Options.Height, 1170);
 }
 
 TEST(LaunchOptions, FixedDeltaInEveryModeWhenGivenAndForHeadlessRunsAndScreenshots) {
@@ -72,6 +77,9 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {"--data-dir"},      {"--headless", "--screenshot", "a.png"},
         {"--fps"},           {"--fps", "0"},
         {"--fps", "60.5"},   {"--fps", "5000"},
+        {"--size"},          {"--size", "540"},
+        {"--size", "540x"},  {"--size", "x960"},
+        {"--size", "10x10"}, {"--size", "540x960x2"},
     };
     for (const auto& args : bad) {
         const LaunchOptionsResult r = Parse(args);
