@@ -20,6 +20,7 @@
 #include "game/ui/rateus/RateUsScreen.h"
 #include "game/ui/rateus/Registration.h"
 #include "game/ui/settings/Registration.h"
+#include "game/ui/settings/SettingsPanel.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/HubRecorder.h"
 #include "tests/support/TempPath.h"
@@ -301,6 +302,48 @@ TEST_F(RateUsTest, TheStoreIsOpenedOnlyThroughAllowedLinks) {
         TestHarness::StepSeconds(0.3f);
     }
     EXPECT_TRUE(g_opened.empty());
+}
+
+// Both panels stay on screen, their buttons inside them, on tall phones, small phones and tablets.
+TEST_F(RateUsTest, PanelsFitPortraitPhonesAndTablets) {
+    auto inside = [](const Engine::UI::UiRect& inner, const Engine::UI::UiRect& outer) {
+        const float slack = 0.5f;
+        return inner.X >= outer.X - slack && inner.Y >= outer.Y - slack &&
+               inner.X + inner.Width <= outer.X + outer.Width + slack &&
+               inner.Y + inner.Height <= outer.Y + outer.Height + slack;
+    };
+    auto rect = [this](const std::string& path) {
+        return _scene->Find(path)->GetComponent<Engine::UI::RectTransform>()->ScreenRect();
+    };
+    for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1080, 2340), glm::ivec2(720, 1280),
+                                  glm::ivec2(1536, 2048), glm::ivec2(1668, 2224)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        TestHarness::ResetGame();
+        Engine::Platform::Screen::SetSize(size.x, size.y);
+        _scene = TestHarness::LoadSceneJson(R"({"objects": [
+          {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+            {"name": "Lobby", "components": [{"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1],
+               "_sizeDelta": [0, 0], "_fitSafeArea": true}], "children": [
+              {"template": "templates/ui/SettingsPanel.json", "name": "Settings"}]},
+            {"template": "templates/ui/RateUsPopup.json", "name": "RateUs"}]}]})");
+        ASSERT_NE(_scene, nullptr);
+        const Engine::UI::UiRect screen{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
+        const std::string settings = "Canvas/Lobby/Settings/";
+        _scene->Find("Canvas/Lobby/Settings")->GetComponent<UI::SettingsPanel>()->Show();
+        Request(FromSettings);
+        const Engine::UI::UiRect background = rect(settings + "Panel/Background");
+        EXPECT_TRUE(inside(background, screen));
+        EXPECT_TRUE(inside(rect(settings + "Button"), screen));
+        for (const char* row : {"Panel/Sound", "Panel/Vibration", "Panel/RateUs"}) {
+            EXPECT_TRUE(inside(rect(settings + row), background)) << row;
+        }
+        const Engine::UI::UiRect window = rect("Canvas/RateUs/Popup/Window");
+        EXPECT_TRUE(inside(window, screen));
+        for (const char* part : {"Title", "Stars/Star1", "Stars/Star5", "Rate", "NoThanks"}) {
+            EXPECT_TRUE(inside(rect(std::string("Canvas/RateUs/Popup/Window/") + part), window)) << part;
+        }
+    }
 }
 
 } // namespace
