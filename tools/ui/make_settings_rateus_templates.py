@@ -68,7 +68,7 @@ def settings_panel():
         "name": "Settings",
         # Top left of the lobby, across from the coin counter.
         "components": [rect(anchor=(0, 1), pos=(40, -40), size=(200, 130), pivot=(0, 1)),
-                       {"type": "SettingsPanel", "_panelSize": 610, "_panelSizeNoRateUs": 460,
+                       {"type": "SettingsPanel", "_panelSize": 540, "_panelSizeNoRateUs": 390,
                         "_closePanelSize": 0, "_root": panel, "_settingsBtn": "Button",
                         "_settingsBg": panel + "/Background",
                         "_soundButtonTrm": panel + "/Sound", "_soundBtn": panel + "/Sound",

@@ -29,8 +29,8 @@ namespace {
 using Profile::PlayerProfile;
 using UI::SettingsPanel;
 
-constexpr float UnfoldedWithRateUs = 610.0f; // the template's heights
-constexpr float UnfoldedRated = 460.0f;
+constexpr float UnfoldedWithRateUs = 540.0f; // the template's heights
+constexpr float UnfoldedRated = 390.0f;
 
 class SettingsPanelTest : public testing::Test {
 public:
