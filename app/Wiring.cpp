@@ -32,6 +32,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Registration.h"
+#include "game/analytics/Registration.h"
+#include "game/analytics/SocialSdkIntegration.h"
 #include "game/audio/Registration.h"
 #include "game/core/TickUpdateSystem.h"
 #if SH_DEBUG_PANEL
@@ -95,6 +97,7 @@ void RegisterTypes() {
     Hands::RegisterTypes();
     Tutorials::RegisterTypes();
     UI::Leaderboard::RegisterTypes();
+    Analytics::RegisterTypes();
     // The demo scenes' own components.
     Demos::RegisterCoreDemo();
     Demos::RegisterRenderDemo();
@@ -143,6 +146,8 @@ void InstallServices(Engine::DisposableGroup& lifetime) {
     Engine::Startup::Add(When::AfterFirstScene, "ResolutionDetector", [] { UI::ResolutionDetector::Init(); });
     Engine::Startup::Add(When::AfterFirstScene, "MaterialBlockLookup",
                          [] { Utility::MaterialBlockLookup::Init(); });
+    Engine::Startup::Add(When::AfterFirstScene, "SocialSdk",
+                         [] { Integration::SocialSdkIntegration::Initialize(); });
     Profile::PlayerProfile::Install(); // loads before the first scene, saves on focus loss and pause
     Engine::Data::InstallSceneSource();
 }
