@@ -43,8 +43,8 @@ run lobby --frames 45 --screenshot "$out/lobby.png"
 run find-win --autoplay --levels 1
 started=$(frame_of find-win LevelStarted)
 shown=$(frame_of find-win WinSceenShown)
-# Ten seconds into the first fight: souls pulled, a power running.
-run fight --autoplay --frames $((started + 600)) --screenshot "$out/fight.png"
+# Fourteen seconds into the first fight: souls pulled, a power running.
+run fight --autoplay --frames $((started + 840)) --screenshot "$out/fight.png"
 # The win panel faded in and the board's climb played (the bot looks at it before going on).
 run win --autoplay --frames $((shown + 170)) --screenshot "$out/win.png"
 
