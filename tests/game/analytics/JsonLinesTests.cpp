@@ -6,10 +6,14 @@
 #include "tests/game/analytics/AnalyticsFixture.h"
 #include "tests/support/TestLog.h"
 
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -181,6 +185,59 @@ TEST_F(JsonLinesTests, ATornLastLineIsSkippedOnceByTheReaderAndCutOffBeforeTheNe
     read = ReadJsonLines((DataDir / "none.jsonl").string());
     ASSERT_TRUE(read);
     EXPECT_TRUE(read.Value().Records.empty());
+}
+
+TEST_F(JsonLinesTests, AProcessKilledWhileWritingLosesNoSentLineAndLeavesTheFileWhole) {
+    fs::create_directories(DataDir);
+    constexpr std::size_t NoRotation = std::size_t{1} << 40; // every line stays in the one file
+    int acks[2];
+    ASSERT_EQ(::pipe(acks), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Tells the parent each line it was told went out.
+        ::close(acks[0]);
+        JsonLinesFile file(File().string(), OldFile().string(), NoRotation);
+        const std::string padding(300, 'y');
+        for (std::int32_t i = 0;; ++i) {
+            if (file.Append(R"({"n": )" + std::to_string(i) + R"(, "pad": ")" + padding + "\"}")) {
+                (void)!::write(acks[1], &i, sizeof i);
+            }
+        }
+    }
+    ::close(acks[1]);
+    // Killed wherever it happens to be, a good way into the file.
+    std::int32_t acked = -1;
+    while (acked < 600 && ::read(acks[0], &acked, sizeof acked) == sizeof acked) {
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (std::int32_t n = 0; ::read(acks[0], &n, sizeof n) == sizeof n;) {
+        acked = n;
+    }
+    ::close(acks[0]);
+    ASSERT_GE(acked, 600);
+
+    auto read = ReadJsonLines(File().string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.Value().DamagedLines, 0);
+    TestLog::Capture().Clear(); // a torn end, if the kill fell mid-write, is reported: that is fine
+
+    // The next run appends after the last whole line.
+    JsonLinesFile file(File().string(), OldFile().string(), NoRotation);
+    ASSERT_TRUE(file.Append(R"({"n": -1})"));
+    read = ReadJsonLines(File().string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.Value().DamagedLines, 0);
+    EXPECT_FALSE(read.Value().TornLastLine);
+    const std::vector<Engine::Data::Node>& records = read.Value().Records;
+    ASSERT_GE(records.size(), static_cast<std::size_t>(acked) + 2) << "a line that went out was lost";
+    EXPECT_EQ(records.back().Get("n")->Number, -1.0);
+    for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+        ASSERT_EQ(records[i].Get("n")->Number, static_cast<double>(i)) << "a line was lost or doubled";
+    }
 }
 
 } // namespace
