@@ -39,6 +39,9 @@ std::string Usage() {
            "  --lose              with --autoplay: the bot goes through the screens but never fights,\n"
            "                      so the enemies win every level\n"
            "  --debug-panel       open the testers' debug panel (F1 or a three-finger tap) at start\n"
+           "  --record FILE       write every input that reaches the game, and the seed, to FILE\n"
+           "  --replay FILE       play a recording back at its frame delta, from the profile it started\n"
+           "                      with (the player's stays untouched); both print 'state hash: <hex>'\n"
            "  --help              this text\n";
 }
 
@@ -101,6 +104,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.Value.ReportFile)) {
                 return r;
             }
+        } else if (a == "--record") {
+            if (!value(r.Value.RecordFile)) {
+                return r;
+            }
+        } else if (a == "--replay") {
+            if (!value(r.Value.ReplayFile)) {
+                return r;
+            }
         } else if (a == "--scene") {
             if (!value(r.Value.Scene)) {
                 return r;
@@ -121,6 +132,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!r.Value.Autoplay &&
         (r.Value.AutoplayLevels > 0 || !r.Value.ReportFile.empty() || r.Value.AutoplayLoses)) {
         r.Error = "--levels, --report and --lose go with --autoplay";
+        return r;
+    }
+    if (!r.Value.ReplayFile.empty()) {
+        // A replay repeats the recorded run: everything that run started from comes from the file.
+        const Options& o = r.Value;
+        const char* clash = !o.RecordFile.empty()       ? "--record"
+                            : o.Autoplay                ? "--autoplay"
+                            : o.Seed.has_value()        ? "--seed"
+                            : !o.Scene.empty()          ? "--scene"
+                            : o.Launch.Delta > 0.0f     ? "--delta"
+                            : !o.Launch.DataDir.empty() ? "--data-dir"
+                                                        : nullptr;
+        if (clash != nullptr) {
+            r.Error = std::string("--replay takes the input, seed, scene, frame delta and profile from the "
+                                  "recording: drop ") +
+                      clash;
+        }
     }
     return r;
 }

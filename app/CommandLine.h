@@ -21,6 +21,8 @@ struct Options {
     std::string ReportFile;     // with --autoplay: where the JSON report of the levels goes
     bool DebugPanel = false;    // the testers' panel open from the first frame
     bool AutoplayLoses = false; // with --autoplay: the bot never fights, so every level is lost
+    std::string RecordFile;     // where the run's input goes, for --replay
+    std::string ReplayFile;     // a recording to play back instead of the player's input
     bool Help = false;
 
     bool Headless() const { return Launch.Mode == Engine::Platform::DisplayMode::Headless; }

@@ -6,10 +6,16 @@
 // and any run given --delta step a fixed delta in every mode, so the same command repeats exactly;
 // the others take wall-clock deltas, capped at the display's refresh rate (or --fps) so a loop
 // without working vsync doesn't spin. Headless runs open no SDL video or GL.
+//
+// --record keeps what the pump hands the game each frame; --replay injects it back before the
+// pump's frame, with the player's own input off, at the recorded delta, from the recorded profile.
+// Both end by printing the state hash, which is the same for every replay of one recording.
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/HubEventLog.h"
+#include "app/replay/RecordReplay.h"
+#include "app/replay/StateHash.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +34,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/CanvasSystem.h"
+#include "game/profile/PlayerProfile.h"
 #if SH_DEBUG_PANEL
 #include "engine/debugpanel/DebugPanel.h"
 #endif
@@ -118,11 +125,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soulhands: %s\n%s", parsed.Error.c_str(), App::Usage().c_str());
         return 2;
     }
-    const App::Options& options = parsed.Value;
+    App::Options options = parsed.Value;
     const Engine::Platform::LaunchOptions& launch = options.Launch;
     if (options.Help) {
         std::fputs(App::Usage().c_str(), stdout);
         return 0;
+    }
+    std::optional<App::InputReplayer> replayer;
+    std::optional<App::ReplayDataFolder> replayData;
+    if (!options.ReplayFile.empty()) {
+        Engine::Result<Engine::Platform::InputRecording> loaded =
+            Engine::Platform::LoadInputRecording(options.ReplayFile);
+        Engine::Result<App::ReplayDataFolder> folder =
+            loaded ? App::ReplayDataFolder::Create(loaded.Value())
+                   : Engine::Result<App::ReplayDataFolder>::Failure(loaded.Error());
+        if (!folder) {
+            std::fprintf(stderr, "soulhands: can't replay %s: %s\n", options.ReplayFile.c_str(),
+                         folder.Error().c_str());
+            return 2;
+        }
+        replayer.emplace(std::move(loaded.Value()));
+        replayData.emplace(std::move(folder.Value()));
+        const Engine::Platform::InputRecording& recording = replayer->Recording();
+        options.Seed = recording.Seed;
+        options.Scene = recording.Scene;
+        options.Launch.Delta = recording.FrameDelta;
+        options.Launch.DataDir = replayData->Path();
+        if (options.Launch.Frames == 0) {
+            options.Launch.Frames = static_cast<int>(recording.Frames);
+        }
+    }
+    // A recording steps a fixed delta so it can be replayed; a person still plays it in real time.
+    if (!options.RecordFile.empty() && launch.FixedFrameDelta() <= 0.0f) {
+        options.Launch.Delta = Engine::Platform::LaunchOptions::DefaultFixedDelta;
     }
     if (!options.LogFile.empty() && !Engine::Log::SetFile(options.LogFile)) {
         return 1;
@@ -138,6 +173,19 @@ int main(int argc, char** argv) {
         Engine::Log::Error("soulhands: {}", dataPath.Error());
         return 1;
     }
+    const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
+    std::optional<App::InputRecorder> recorder;
+    if (!options.RecordFile.empty()) {
+        // Before the profile loads: the recording keeps the save file the run starts from.
+        Engine::Result<App::InputRecorder> begun =
+            App::InputRecorder::Begin(options.RecordFile, Engine::Random::Seed(), launch.FixedFrameDelta(),
+                                      sceneName, Profile::PlayerProfile::FullPath());
+        if (!begun) {
+            Engine::Log::Error("soulhands: can't record to {}: {}", options.RecordFile, begun.Error());
+            return 1;
+        }
+        recorder.emplace(std::move(begun.Value()));
+    }
 
     Engine::Platform::ApplyIdentifier(SH_APP_IDENTIFIER);
 
@@ -149,6 +197,12 @@ int main(int argc, char** argv) {
     Display display;
     if (!OpenDisplay(mode, launch.Fullscreen, options.Gles, {launch.Width, launch.Height}, display)) {
         return 1;
+    }
+    if (replayer) {
+        replayer->Attach(*display.Pump, mode == DisplayMode::Headless);
+    }
+    if (recorder) {
+        recorder->SetSizes(*display.Pump);
     }
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
@@ -171,7 +225,6 @@ int main(int argc, char** argv) {
     if (options.Autoplay) {
         hubLog.emplace();
     }
-    const std::string sceneName = options.Scene.empty() ? DefaultScene : options.Scene;
     if (Engine::SceneManager::LoadScene(sceneName, Engine::LoadSceneMode::Single) == nullptr) {
         Engine::World::Reset();
         return 1; // the scene manager logged why
@@ -191,10 +244,12 @@ int main(int argc, char** argv) {
     const float fixedDelta = launch.FixedFrameDelta();
     Engine::Platform::FrameClock clock = fixedDelta > 0.0f ? Engine::Platform::FrameClock::Fixed(fixedDelta)
                                                            : Engine::Platform::FrameClock::RealTime();
-    // Fixed-delta runs go as fast as they can; real-time frames are capped.
+    // Fixed-delta runs go as fast as they can; real-time frames are capped, and so are recordings
+    // and replays in a window, which a person plays or watches.
     const int frameRate =
         Engine::Platform::ChooseFrameRate(launch.Fps, display.Window ? display.Window->RefreshRate() : 0);
-    Engine::Platform::FramePacer pacer(clock.IsFixed() ? 0.0 : frameRate);
+    const bool paced = !clock.IsFixed() || (mode == DisplayMode::Windowed && (recorder || replayer));
+    Engine::Platform::FramePacer pacer(paced ? frameRate : 0.0);
     if (pacer.Caps()) {
         Engine::Log::Info("soulhands: real-time frames capped at {} per second", frameRate);
     }
@@ -202,17 +257,25 @@ int main(int argc, char** argv) {
     const long frames =
         launch.Frames > 0 ? launch.Frames : (headless && !options.Autoplay ? HeadlessDefaultFrames : 0);
     int exitCode = 0;
-    for (long frame = 1;; ++frame) {
+    long frame = 1;
+    for (;; ++frame) {
+        if (replayer) {
+            replayer->Inject(frame, *display.Pump);
+        }
         if (headless) {
             display.Pump->BeginFrame(); // no SDL here: nothing to poll
         } else {
             display.Pump->Poll();
         }
+        if (recorder) {
+            recorder->Capture(frame, *display.Pump);
+        }
         if (display.Pump->EscapePressed()) {
             Engine::Input::PauseRequested().Publish();
         }
         if (Engine::Application::QuitRequested()) {
-            break; // the window closed: the pump published the pause already
+            --frame; // not stepped
+            break;   // the window closed: the pump published the pause already
         }
         Engine::World::Step(clock.Tick());
         const bool last = frames > 0 && frame >= frames;
@@ -244,6 +307,19 @@ int main(int argc, char** argv) {
     }
     if (const App::AutoplayBot* b = bot.Get(); b != nullptr && b->ExitCode() != 0) {
         exitCode = b->ExitCode();
+    }
+    if (recorder || replayer) {
+        std::printf("%s\n", App::StateHashLine(App::GameStateHash()).c_str());
+        std::fflush(stdout);
+    }
+    if (recorder) {
+        if (const Engine::Result<void> written = recorder->Finish(frame); !written) {
+            Engine::Log::Error("soulhands: the recording {} {}", recorder->Path(), written.Error());
+            exitCode = 1;
+        } else {
+            Engine::Log::Info("soulhands: recorded {} inputs over {} frames to {}",
+                              recorder->Recording().Inputs.size(), frame, recorder->Path());
+        }
     }
     Engine::World::Reset();
     return exitCode;

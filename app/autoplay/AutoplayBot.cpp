@@ -131,6 +131,7 @@ void AutoplayBot::Awake() {
         Progressed();
     }));
     _propsGivenUp.reserve(8); // a point holds a few props: giving one up allocates nothing
+    _reactions.seed(Engine::Random::Seed() ^ 0x9e3779b9u); // a stream apart from the game's
     Progressed();
     UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
@@ -192,8 +193,10 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
     Fight(*point, deltaTime);
 }
 
-double AutoplayBot::ReactionDelay() const {
-    return _settings.ReactionDelay * Engine::Random::Range(0.6f, 1.4f);
+double AutoplayBot::ReactionDelay() {
+    // As Engine::Random::Value: 24 bits over 2^24 - 1, both ends included.
+    const float unit = static_cast<float>(_reactions() >> 8) / static_cast<float>((1u << 24) - 1u);
+    return _settings.ReactionDelay * (0.6f + 0.8f * unit);
 }
 
 void AutoplayBot::Touch(FingerState& finger, Engine::Platform::EventPump::Touch touch, glm::vec2 screen) {

@@ -3,10 +3,11 @@
 // with fingers whose touches go into the event pump exactly as SDL's would: once a control point's
 // fight starts it taps a living enemy to pull its soul, and while the power runs it holds both hand
 // panels and drags until each aim sits on the densest group of enemies (or the nearest one).
-// Each decision waits a human-like reaction delay drawn from the shared random source, so seeded
-// runs repeat. While a power runs it aims first at the props a person would break (coin boxes, a
-// hydrant with an enemy near it, a tower once enemies crowd its point), through the same fingers;
-// it gives up a prop it can't break within PropPatience. It goes through the screens with a finger
+// Each decision waits a human-like reaction delay drawn from the bot's own random source, seeded
+// from the shared one's seed, so seeded runs repeat and the game draws the same numbers whether
+// the bot plays or a replay of its touches does. While a power runs it aims first at the props a
+// person would break (coin boxes, a hydrant with an enemy near it, a tower once enemies crowd its
+// point), through the same fingers; it gives up a prop it can't break within PropPatience. It goes through the screens with a finger
 // of their own (ScreenSteps.h): Play, Continue (or now and then back-to-lobby) and Restart; and,
 // once a run, visits the settings and answers the rate-us popup when it shows (MetaSteps.h).
 //
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,7 +128,7 @@ private:
     // The densest group's enemy (three or more close together), else the nearest; null if none
     // is alive in front of the camera.
     const Enemies::Enemy* ChooseTarget(const Levels::ControlPoint& point) const;
-    double ReactionDelay() const;
+    double ReactionDelay();
 
     AutoplaySettings _settings;
     Engine::LogCapture _log;
@@ -158,6 +160,7 @@ private:
     double _levelStart = 0.0;
     TutorialWatch _tutorial;
     int _exitCode = 0;
+    std::mt19937 _reactions;
 };
 
 } // namespace App

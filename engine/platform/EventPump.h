@@ -12,6 +12,11 @@
 // An overlay (Input::SetOverlay) may claim pointers: one that goes down where the overlay says
 // it claims is left out of PointerEvents() and ActivePointers() until it lifts, and Escape is
 // not reported while the overlay claims keys. AllPointerEvents() keeps every record.
+//
+// Every frame it also lists what reached the game from the player as InputEvents (a pointer
+// event that made a record, the two keys, focus and pause changes), which a recording keeps;
+// a replay turns off the player's own input and injects the recorded events instead.
+#include "engine/platform/InputEvent.h"
 #include "engine/platform/Keys.h"
 #include "engine/platform/Pointer.h"
 
@@ -46,7 +51,13 @@ public:
     enum class Touch { Down, Motion, Up };
     // Injects an SDL finger event: `normalized` is SDL's, [0, 1] with the origin at the top left.
     void InjectTouch(Touch touch, std::int64_t fingerId, glm::vec2 normalized);
+    // Injects the SDL event that makes `input` again: the mouse in this window's points, a finger
+    // under an id of its own per pointer, the key, the focus or pause change.
+    void InjectInput(const InputEvent& input);
     void BeginFrame();
+    // Off: Poll drops the player's own input (mouse, touch, keys, focus, minimising, going to the
+    // background) and keeps closing and resizing; injected events still count. On by default.
+    void SetDeviceInput(bool on) { _deviceInput = on; }
 
     // Valid until the next Poll or BeginFrame. The game's records: claimed pointers left out.
     std::span<const PointerEvent> PointerEvents() const { return _gameEvents; }
@@ -57,12 +68,17 @@ public:
     std::string_view TextInput() const { return _text; }
     bool EscapePressed() const { return _escape && !_keysClaimed; }
     bool DebugPanelToggled() const { return _debugToggle; }
+    // What reached the game this frame, in the order handled; valid until the next Poll or
+    // BeginFrame. Cancelled pointers are not listed: the focus or pause change that cancelled them is.
+    std::span<const InputEvent> InputEvents() const { return _input; }
 
     bool IsPaused() const { return _paused; }
     bool HasFocus() const { return _focused; }
 
     // For headless runs and tests: the size pointer positions map to.
     void SetSizes(glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
+    glm::ivec2 WindowSize() const { return _windowPoints; }
+    glm::ivec2 DrawableSize() const { return _drawable; }
 
 private:
     void HandleInjected();
@@ -70,6 +86,7 @@ private:
     void HandleKey(const SDL_Event& event);
     // Sorts the records made since the last call into the game's and the overlay's.
     void Route();
+    void NotePointer(const SDL_Event& event, const PointerEvent& made);
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void RefreshSizes();
@@ -84,6 +101,10 @@ private:
     std::vector<KeyEvent> _keys;
     std::string _text;
     bool _keysClaimed = false;
+    std::vector<InputEvent> _input;
+    glm::ivec2 _windowPoints{540, 960}; // the pointer tracker's defaults
+    glm::ivec2 _drawable{540, 960};
+    bool _deviceInput = true;
     bool _escape = false;
     bool _debugToggle = false;
     bool _paused = false;
