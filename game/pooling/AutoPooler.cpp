@@ -39,11 +39,11 @@ void AutoPooler::Sweep() {
     _cache.clear();
     try {
         std::size_t inUseCount = 0;
-        for (const auto& entry : PoolerLibrary()) {
-            inUseCount += static_cast<std::size_t>(entry.second->InUseElements().Count());
+        for (const GenericPool* pool : Pools()) {
+            inUseCount += static_cast<std::size_t>(pool->InUseElements().Count());
         }
         _cache.reserve(inUseCount); // grows with the pools only, not with the sweeps
-        for (const auto& [prefab, pool] : PoolerLibrary()) {
+        for (const GenericPool* pool : Pools()) {
             const ElementSet& inUse = pool->InUseElements();
             for (int i = 0; i < inUse.Count(); ++i) {
                 IGenericPoolElement* element = inUse.At(i);

@@ -106,6 +106,7 @@ GenericPool& GenericPooler::InstantiatePool(const Engine::Data::Template& prefab
     auto pool = std::make_unique<GenericPool>(NextPoolId(), prefab, MakeHolder(prefab), *this);
     GenericPool& raw = *pool;
     _hashReference[raw.Id()] = &raw;
+    _pools.push_back(&raw);
     _poolerLibrary[&prefab] = std::move(pool);
     return raw;
 }
@@ -177,7 +178,7 @@ void GenericPooler::RemoveFromPool(IGenericPoolElement& element) {
 }
 
 void GenericPooler::ForceDecommissionAll() {
-    for (auto& [prefab, pool] : _poolerLibrary) {
+    for (GenericPool* pool : _pools) {
         pool->ForceDecommissionAll();
     }
 }
@@ -213,7 +214,7 @@ GenericPool* GenericPooler::FindPool(int poolRef) const {
 
 void GenericPooler::OnDestroy() {
     std::vector<Engine::GameObject*> doomed;
-    for (auto& [prefab, pool] : _poolerLibrary) {
+    for (GenericPool* pool : _pools) {
         for (const ElementSet* set : {&pool->InUseElements(), &pool->AvailableElements()}) {
             for (int i = 0; i < set->Count(); ++i) {
                 if (IGenericPoolElement* element = set->At(i)) {
@@ -225,6 +226,7 @@ void GenericPooler::OnDestroy() {
     }
     _lastPool = nullptr;
     _hashReference.clear();
+    _pools.clear();
     _poolerLibrary.clear(); // the pools go first, so the elements' own destruction finds nothing to leave
     for (Engine::GameObject* object : doomed) {
         Engine::GameObject::Destroy(object);

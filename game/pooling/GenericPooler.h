@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 namespace Pooling {
 
@@ -63,10 +64,9 @@ public:
 
     GenericPool* FindPool(const Engine::Data::Template* prefab) const;
     GenericPool* FindPool(int poolRef) const;
-    const std::unordered_map<const Engine::Data::Template*, std::unique_ptr<GenericPool>>&
-    PoolerLibrary() const {
-        return _poolerLibrary;
-    }
+    // Every pool, in the order they were made: walks go this way, not by the library's hashed
+    // template addresses, whose order changes from run to run and would make runs differ.
+    const std::vector<GenericPool*>& Pools() const { return _pools; }
 
 protected:
     void Awake() override { AfterAwake(); }
@@ -111,6 +111,7 @@ private:
 
     std::unordered_map<const Engine::Data::Template*, std::unique_ptr<GenericPool>> _poolerLibrary;
     std::unordered_map<int, GenericPool*> _hashReference;
+    std::vector<GenericPool*> _pools;
     // The pool found last: a burst of takes and returns is mostly of one template. Pools live as
     // long as the pooler, so it never dangles.
     mutable GenericPool* _lastPool = nullptr;
