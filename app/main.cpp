@@ -106,8 +106,9 @@ bool OpenDisplay(DisplayMode mode, bool fullscreen, bool gles, glm::ivec2 size, 
             Engine::Log::Error("soulhands: the renderer can't start: {}", error);
             return false;
         }
-        Engine::Log::Info("soulhands: {} on {}", display.Window->GlVersion(),
-                          Engine::Render::RenderScene::Get().RendererInfo()->Renderer);
+        Engine::Log::Info("soulhands: {} on {}, {} video", display.Window->GlVersion(),
+                          Engine::Render::RenderScene::Get().RendererInfo()->Renderer,
+                          display.Window->VideoDriver());
     }
     display.Pump = std::make_unique<Engine::Platform::EventPump>(display.Window.get());
     if (mode == DisplayMode::Headless && size.x > 0) {

@@ -150,4 +150,9 @@ std::uint32_t Window::Id() const {
     return SDL_GetWindowID(_window);
 }
 
+std::string Window::VideoDriver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "";
+}
+
 } // namespace Engine::Platform

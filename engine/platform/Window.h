@@ -49,6 +49,8 @@ public:
 
     bool IsGles() const { return _gles; }
     const std::string& GlVersion() const { return _glVersion; }
+    // SDL's video driver under the window: "x11", "wayland", "offscreen", ...
+    std::string VideoDriver() const;
     DisplayMode Mode() const { return _mode; }
     SDL_Window* Native() const { return _window; }
     std::uint32_t Id() const;
