@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayBot.h"
 
+#include "app/autoplay/BotRandom.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -131,7 +132,7 @@ void AutoplayBot::Awake() {
         Progressed();
     }));
     _propsGivenUp.reserve(8); // a point holds a few props: giving one up allocates nothing
-    _reactions.seed(Engine::Random::Seed() ^ 0x9e3779b9u); // a stream apart from the game's
+    BotRandom::SetSeed(Engine::Random::Seed() ^ 0x9e3779b9u); // a stream apart from the game's
     Progressed();
     UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
@@ -194,9 +195,7 @@ void AutoplayBot::OnSystemUpdate(float deltaTime) {
 }
 
 double AutoplayBot::ReactionDelay() {
-    // As Engine::Random::Value: 24 bits over 2^24 - 1, both ends included.
-    const float unit = static_cast<float>(_reactions() >> 8) / static_cast<float>((1u << 24) - 1u);
-    return _settings.ReactionDelay * (0.6f + 0.8f * unit);
+    return _settings.ReactionDelay * BotRandom::Range(0.6f, 1.4f);
 }
 
 void AutoplayBot::Touch(FingerState& finger, Engine::Platform::EventPump::Touch touch, glm::vec2 screen) {

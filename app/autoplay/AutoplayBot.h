@@ -7,9 +7,9 @@
 // from the shared one's seed, so seeded runs repeat and the game draws the same numbers whether
 // the bot plays or a replay of its touches does. While a power runs it aims first at the props a
 // person would break (coin boxes, a hydrant with an enemy near it, a tower once enemies crowd its
-// point), through the same fingers; it gives up a prop it can't break within PropPatience. It goes through the screens with a finger
-// of their own (ScreenSteps.h): Play, Continue (or now and then back-to-lobby) and Restart; and,
-// once a run, visits the settings and answers the rate-us popup when it shows (MetaSteps.h).
+// point), through the same fingers; it gives up a prop it can't break within PropPatience. It goes through
+// the screens with a finger of their own (ScreenSteps.h): Play, Continue (or now and then back-to-lobby) and
+// Restart; and, once a run, visits the settings and answers the rate-us popup when it shows (MetaSteps.h).
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
 // and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -160,7 +159,6 @@ private:
     double _levelStart = 0.0;
     TutorialWatch _tutorial;
     int _exitCode = 0;
-    std::mt19937 _reactions;
 };
 
 } // namespace App

@@ -1,8 +1,8 @@
 #include "app/autoplay/MetaSteps.h"
 
+#include "app/autoplay/BotRandom.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -69,7 +69,7 @@ MetaSteps::Tap MetaSteps::AnswerPopup(double now, const std::function<double()>&
     }
     if (_answer == Answer::None) {
         // Drawn once per showing: 0 cancels, else that many stars.
-        _stars = Engine::Random::Range(0, std::min(5, popup->StarCount()));
+        _stars = BotRandom::Range(0, std::min(5, popup->StarCount()));
         _answer = Answer::Choose;
         _pressAt = now + PopupSettles + reaction();
         return {};

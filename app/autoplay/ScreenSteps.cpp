@@ -1,8 +1,8 @@
 #include "app/autoplay/ScreenSteps.h"
 
+#include "app/autoplay/BotRandom.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -74,7 +74,7 @@ ScreenSteps::Tap ScreenSteps::Step(double now, const std::function<double()>& re
             win != nullptr && button == win->ContinueButton()) {
             _pressAt += WinLookSeconds;
             // Now and then the other button.
-            if (Pressable(win->BackToLobbyButton()) && Engine::Random::Range(0.0f, 1.0f) < BackToLobbyShare) {
+            if (Pressable(win->BackToLobbyButton()) && BotRandom::Range(0.0f, 1.0f) < BackToLobbyShare) {
                 _waitingFor = win->BackToLobbyButton();
             }
         } else if (const auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
