@@ -26,6 +26,17 @@ for run in 1 2; do
   fi
 done
 cmp "$work/data/Data/PlayerData.dat" "$work/profile-after-recording.dat"
+# The hash follows the state: the same replay stopped in the first level ends in another one.
+"$game" --headless --replay "$work/run.shrec" --frames 900 > "$work/replay-short.out"
+if [ "$(hash_of "$work/replay-short.out")" = "$recorded" ]; then
+  echo "a replay stopped at frame 900 ends in the whole run's hash" >&2
+  exit 1
+fi
+# A replay takes its seed from the recording: asking for another is refused before anything runs.
+status=0
+"$game" --headless --replay "$work/run.shrec" --seed 5 > /dev/null 2> "$work/seed.err" || status=$?
+test "$status" -eq 2
+grep -q -- '--replay takes .* drop --seed' "$work/seed.err"
 
 # Each bad file: exit 2 and one line on stderr naming the file and saying what is wrong.
 size="$(wc -c < "$work/run.shrec")"
