@@ -42,6 +42,7 @@ std::string Usage() {
            "  --record FILE       write every input that reaches the game, and the seed, to FILE\n"
            "  --replay FILE       play a recording back at its frame delta, from the profile it started\n"
            "                      with (the player's stays untouched); both print 'state hash: <hex>'\n"
+           "  --finish-shot FILE  with --autoplay: write a PNG of the first finish celebration to FILE\n"
            "  --help              this text\n";
 }
 
@@ -112,6 +113,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(r.Value.ReplayFile)) {
                 return r;
             }
+        } else if (a == "--finish-shot") {
+            if (!value(r.Value.FinishShot)) {
+                return r;
+            }
         } else if (a == "--scene") {
             if (!value(r.Value.Scene)) {
                 return r;
@@ -149,6 +154,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                   "recording: drop ") +
                       clash;
         }
+    }
+    if (!r.Value.FinishShot.empty() && (!r.Value.Autoplay || r.Value.Headless())) {
+        r.Error = "--finish-shot goes with --autoplay and needs GL (not --headless)";
     }
     return r;
 }

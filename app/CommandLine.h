@@ -23,6 +23,7 @@ struct Options {
     bool AutoplayLoses = false; // with --autoplay: the bot never fights, so every level is lost
     std::string RecordFile;     // where the run's input goes, for --replay
     std::string ReplayFile;     // a recording to play back instead of the player's input
+    std::string FinishShot;     // with --autoplay: where the picture of the first finish goes
     bool Help = false;
 
     bool Headless() const { return Launch.Mode == Engine::Platform::DisplayMode::Headless; }

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/FinishShot.h"
 #include "app/autoplay/HubEventLog.h"
 #include "app/replay/RecordReplay.h"
 #include "app/replay/StateHash.h"
@@ -239,6 +240,9 @@ int main(int argc, char** argv) {
         settings.Fights = !options.AutoplayLoses;
         created->Configure(std::move(settings), display.Pump.get());
         bot.Reset(created);
+        if (!options.FinishShot.empty()) {
+            created->Owner().AddComponent<App::FinishShot>()->Configure(options.FinishShot);
+        }
     }
 
     const bool headless = mode == DisplayMode::Headless;

@@ -25,6 +25,7 @@ HubEventLog::HubEventLog() {
     log(Hub::LevelComplete, "LevelComplete");
     log(Hub::LevelFailed, "LevelFailed");
     log(Hub::PlayFinishAnimation, "PlayFinishAnimation");
+    log(Hub::FinishAnimationStarted, "FinishAnimationStarted");
     log(Hub::WinSceenShown, "WinSceenShown");
     log(Hub::RequestLobbyTransition, "RequestLobbyTransition");
     log(Hub::LoadLevel, "LoadLevel");

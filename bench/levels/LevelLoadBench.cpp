@@ -7,6 +7,7 @@
 #include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/animation/ragdoll/Registration.h"
 #include "engine/audio/Registration.h"
+#include "engine/camerarig/Registration.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -74,6 +75,7 @@ public:
         Animation::RegisterTypes();
         Ragdoll::RegisterTypes();
         Spline::RegisterTypes();
+        Engine::CameraRig::RegisterTypes(); // the finish camera
         Engine::Audio::RegisterTypes();
         Utility::RegisterTypes();
         Pooling::RegisterTypes();

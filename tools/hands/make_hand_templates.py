@@ -259,7 +259,7 @@ def player_hands():
         {"type": "PlayerPowersController", "_defaultHands": "Default Hands", "_handsParent": "Power Hands",
          "_rightHands": [f"Power Hands/Right/{n}" for n in names],
          "_leftHands": [f"Power Hands/Left/{n}" for n in names],
-         "_finalHandsMove": [0, -0.6, 0.2], "_progressBar": "Input/Power Bar"},
+         "_finalHandsMove": [0, -1.0, 0.3], "_progressBar": "Input/Power Bar"},
         # Taps pull souls from enemies only (the Enemies layer, 8).
         {"type": "SoulAbsorber", "_powersController": ".", "_input": "Input", "_layers": 256,
          "_soulDestination": "Soul Point", "_powerActivationDelay": 0.3}]

@@ -68,6 +68,10 @@ MATERIALS = {
     "roof": lit([0.36, 0.22, 0.30]),
     "wood": lit([0.52, 0.38, 0.24]),
     "lamp": lit([1.0, 0.86, 0.50]),
+    "lantern_glow": {"type": "Material", "_shader": "Unlit", "_color": [1.0, 0.72, 0.32, 1]},
+    "balloon_red": lit([0.90, 0.28, 0.24]),
+    "balloon_yellow": lit([0.98, 0.80, 0.26]),
+    "balloon_blue": lit([0.30, 0.52, 0.92]),
     "sky_meadow": sky([0.20, 0.48, 0.96], [0.82, 0.92, 1.0], [0.60, 0.70, 0.62], 0.6),
     "sky_canyon": sky([0.30, 0.36, 0.72], [1.0, 0.70, 0.42], [0.72, 0.50, 0.38], 0.45),
     "sky_town": sky([0.16, 0.12, 0.36], [0.86, 0.50, 0.56], [0.30, 0.26, 0.34], 0.5),
@@ -244,6 +248,7 @@ class Level:
         self.props = {}  # point name: [(template, lateral, distance)], placed like its enemies
         self.scenery = []
         self.blocked = []  # (x, z, radius): enemy spots and the ground between them and their stop
+        self.drifters = []  # scenery carried round endless paths in the air
 
     def point(self, name, x, z, enemies=None, props=()):
         self.points.append((name, x, z, enemies))
@@ -356,7 +361,10 @@ class Level:
             ground,
             {"name": "Way", "children": self.path_strip()},
             {"name": "Scenery", "children": self.scenery},
+            finish_celebration(self),
         ]
+        if self.drifters:
+            objects.append({"name": "Drifters", "children": self.drifters})
         return {"objects": objects}
 
 
@@ -372,6 +380,76 @@ def finish_arch(level, mat, trim):
         out.append(box("Finish Gate %s" % label, mat, [fx + rx * 3.2 * side, 2.6, fz + rz * 3.2 * side], [0.9, 5.2, 0.9], yaw))
     out.append(shape("Finish Gate Top", "box", trim, [fx, 5.5, fz], [7.6, 0.7, 1.1], None, [0, round(yaw, 2), 0]))
     return out
+
+
+def finish_celebration(level):
+    """The celebration at the finish, facing the player as it arrives (templates/levels/Finish.json)."""
+    xz = level.xz()
+    hx, hz = heading_at(xz, len(xz) - 1)
+    yaw = math.degrees(math.atan2(-hx, -hz))
+    return {"template": "templates/levels/Finish.json", "name": "Finish Celebration",
+            "position": [xz[-1][0], 0, xz[-1][1]], "rotation": [0, round(yaw, 2), 0]}
+
+
+def drifter(name, look, centre, radius, height, bob, loop, seed):
+    """A piece of scenery carried round a closed ring of points in the air (a PathAnimation): `look`
+    is what moves, the ring an ellipse round `centre` that rises and falls by `bob`."""
+    rng = random.Random(seed)
+    phase = rng.uniform(0, 2 * math.pi)
+    count = 8
+    points = []
+    for k in range(count + 1):  # the first point again last, so each run ends where the next begins
+        a = phase + 2 * math.pi * (k % count) / count
+        points.append({"name": "Point %d" % (k + 1),
+                       "position": [round(centre[0] + math.cos(a) * radius[0], 3),
+                                    round(height + math.sin(2 * a) * bob, 3),
+                                    round(centre[1] + math.sin(a) * radius[1], 3)]})
+    base = "Drifters/%s/" % name
+    return {"name": name, "components": [{"type": "PathAnimation", "_loopDuration": loop, "_target": base + "Look",
+                                          "_points": [base + "Points/" + p["name"] for p in points]}],
+            "children": [{"name": "Look", "children": look}, {"name": "Points", "children": points}]}
+
+
+def balloon(mat):
+    """A hot-air balloon: the envelope over a small basket."""
+    return [{"name": "Envelope", "position": [0, 2.4, 0], "scale": [3.0, 3.4, 3.0],
+             "components": [{"type": "MeshRenderer", "_mesh": "sphere", "_material": material(mat)}]},
+            {"name": "Basket", "scale": [0.9, 0.7, 0.9],
+             "components": [{"type": "MeshRenderer", "_mesh": "box", "_material": material("wood")}]}]
+
+
+def lantern():
+    """A floating paper lantern, glowing."""
+    return [{"name": "Paper", "scale": [0.55, 0.75, 0.55],
+             "components": [{"type": "MeshRenderer", "_mesh": "sphere", "_material": material("lantern_glow")}]}]
+
+
+def balloons(level, seed, spots):
+    """Balloons beside the way: `spots` is (fraction along the path, side, distance off the path, height)."""
+    mats = ["balloon_red", "balloon_yellow", "balloon_blue"]
+    for k, (t, side, off, height) in enumerate(spots):
+        x, z, rx, rz = beside_path(level, t)
+        centre = (x + rx * off * side, z + rz * off * side)
+        level.drifters.append(drifter("Balloon %d" % (k + 1), balloon(mats[k % len(mats)]), centre, (5.0, 3.5),
+                                      height, 0.8, 26.0 + 4.0 * k, seed + k))
+
+
+def lanterns(level, seed, spots):
+    for k, (t, side, off, height) in enumerate(spots):
+        x, z, rx, rz = beside_path(level, t)
+        centre = (x + rx * off * side, z + rz * off * side)
+        level.drifters.append(drifter("Lantern %d" % (k + 1), lantern(), centre, (2.5, 1.8), height, 0.5,
+                                      11.0 + 1.5 * k, seed + k))
+
+
+def beside_path(level, t):
+    """The point a fraction `t` along the path's samples, and the right of the way there."""
+    samples = level.samples
+    i = min(int(t * (len(samples) - 1)), len(samples) - 2)
+    (ax, az), (bx, bz) = samples[i], samples[i + 1]
+    length = math.hypot(bx - ax, bz - az) or 1.0
+    hx, hz = (bx - ax) / length, (bz - az) / length
+    return ax, az, -hz, hx
 
 
 def along_path(level, offset, every, make, skip_near_points=10.0, spread=0.0):
@@ -450,6 +528,7 @@ def meadow():
     level.prepare()
     level.scenery += along_path(level, 6.5, 3.0, fence)
     level.scenery += finish_arch(level, "rock", "wood")
+    balloons(level, 110, [(0.3, 1, 26, 14), (0.55, -1, 30, 18), (0.85, 1, 24, 12)])
     level.scatter(34, 7.0, lambda k, x, z: tree("Tree %d" % k, x, z, level.rng.uniform(4.0, 7.0),
                                                  level.rng.choice(["cone", "round"]), level.rng), level.bounds)
     level.scatter(14, 6.0, lambda k, x, z: rock("Rock %d" % k, "rock", [x, 0.2, z],
@@ -476,6 +555,7 @@ def canyon():
     level.scenery += along_path(level, 12.0, 5.0, wall_maker(level, ["sandstone", "sandstone_dark"], 7.0, 3.0, "Cliff",
                                                              tilt=12.0, vary=0.3), skip_near_points=0.0, spread=3.0)
     level.scenery += finish_arch(level, "sandstone_dark", "wood")
+    balloons(level, 220, [(0.25, -1, 28, 17), (0.6, 1, 26, 13), (0.9, -1, 30, 19)])
     level.scatter(30, 6.0, lambda k, x, z: rock("Boulder %d" % k, level.rng.choice(["boulder", "boulder_dark"]),
                                                  [x, 0.3, z], [level.rng.uniform(1.2, 3.2), level.rng.uniform(0.9, 2.2),
                                                                level.rng.uniform(1.2, 3.0)], level.rng.uniform(0, 360)),
@@ -512,6 +592,8 @@ def town():
     level.scatter(10, 5.0, lambda k, x, z: lamp("Lamp %d" % k, x, z), level.bounds)
     level.scenery += along_path(level, 7.0, 4.0, metal_fence_maker(level))
     level.scenery += finish_arch(level, "brick", "roof")
+    lanterns(level, 330, [(0.15, 1, 8, 7.5), (0.3, -1, 10, 8.5), (0.45, 1, 9, 9.0), (0.6, -1, 8, 7.0),
+                          (0.75, 1, 10, 8.0), (0.92, -1, 7, 9.5)])
     return level
 
 
