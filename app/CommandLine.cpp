@@ -157,6 +157,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!r.Value.FinishShot.empty() && (!r.Value.Autoplay || r.Value.Headless())) {
         r.Error = "--finish-shot goes with --autoplay and needs GL (not --headless)";
+    } else if (!r.Value.FinishShot.empty() && r.Value.Launch.Delta <= 0.0f) {
+        // As with --screenshot: a fixed delta, so the same command writes the same picture.
+        r.Value.Launch.Delta = Engine::Platform::LaunchOptions::DefaultFixedDelta;
     }
     return r;
 }

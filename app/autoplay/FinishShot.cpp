@@ -6,10 +6,16 @@
 
 namespace App {
 
+void FinishShot::Configure(std::string path) {
+    _path = std::move(path);
+    Engine::Render::RenderScene::Get().SetDrawing(false);
+}
+
 void FinishShot::Awake() {
     Own(Data::Hub::FinishAnimationStarted.Subscribe([this] {
         if (!_written && !_pending) {
             _pending = true;
+            Engine::Render::RenderScene::Get().SetDrawing(true);
             StartRoutine(TakeShot());
         }
     }));

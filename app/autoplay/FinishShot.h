@@ -1,7 +1,9 @@
 #pragma once
 // Writes one picture of the finish celebration: a moment after FinishAnimationStarted (once the
 // finish camera has taken the view and the confetti is out), at the end of that frame, the drawn
-// frame goes to a PNG. For checking the finish by eye and in end-to-end runs; needs GL.
+// frame goes to a PNG. For checking the finish by eye and in end-to-end runs; needs GL. The 3D
+// scene is not drawn before the finish starts (everything else runs as ever), so the run goes at
+// about headless speed.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -14,7 +16,7 @@ public:
     // Game seconds between the start of the celebration and the picture.
     static constexpr float Delay = 1.2f;
 
-    void Configure(std::string path) { _path = std::move(path); }
+    void Configure(std::string path);
     bool Written() const { return _written; }
 
 private:

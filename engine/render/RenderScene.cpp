@@ -71,6 +71,7 @@ RenderScene::~RenderScene() {
 }
 
 void RenderScene::Install(DisposableGroup& lifetime) {
+    Get().SetDrawing(true);
     lifetime.Own(Engine::World::AddFrameHook(FrameStage::Render3D, [] { Get().RenderFrame(); }));
 }
 
@@ -319,7 +320,7 @@ void RenderScene::RenderFrame() {
         ClearMainCamera();
     }
     _drew = false;
-    if (!_renderer) {
+    if (!_renderer || !_drawing) {
         return;
     }
     if (camera == nullptr) {

@@ -73,6 +73,10 @@ public:
 
     // The Render3D stage: what the hook runs once per frame.
     void RenderFrame();
+    // While off, frames are simulated and their draw lists built as ever, but nothing is drawn, as
+    // in a headless run: for runs that only want a picture of a later moment. On by default.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool Drawing() const { return _drawing; }
     // Reads the frame just drawn (before the swap) into a PNG.
     Result<void> SaveScreenshot(const std::string& path);
 
@@ -124,6 +128,7 @@ private:
     std::vector<std::uint8_t> _screenshotScratch;
     FrameStats _stats;
     bool _drew = false;
+    bool _drawing = true;
     bool _warnedNoCamera = false;
     bool _settingsApplied = false;
 

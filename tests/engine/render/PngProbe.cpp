@@ -1,9 +1,11 @@
-// render_png_probe FILE.png [--sky-and-ground] [--colours N] [--content F]: exits 0 when FILE is a
-// demo screenshot with real content: the expected size, at least N colours (quantised), and at least
-// a fraction F of pixels that stand out from their row's backdrop. A frame of the clear colour, or
-// of sky and ground alone, has none of those; every object, line, particle and canvas element adds
-// some. --sky-and-ground also wants blue sky at the top and green ground at the bottom. With no
-// option it checks what the demo_render screenshot must show.
+// render_png_probe FILE.png [--sky-and-ground] [--colours N] [--content F] [--centre R G B TOL F]:
+// exits 0 when FILE is a demo screenshot with real content: the expected size, at least N colours
+// (quantised), and at least a fraction F of pixels that stand out from their row's backdrop. A frame
+// of the clear colour, or of sky and ground alone, has none of those; every object, line, particle
+// and canvas element adds some. --sky-and-ground also wants blue sky at the top and green ground at
+// the bottom. --centre wants a fraction F of the picture's middle (the centre third across, the
+// middle half down) within TOL (the channels' differences added up) of the colour R G B: something
+// of that colour stands there. With no option it checks what the demo_render screenshot must show.
 #define STB_IMAGE_IMPLEMENTATION
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,20 @@ int Bucket(Rgb c) {
 
 // Sky, fog and ground change slowly down the picture and hardly across it, so a row's most common
 // colour is its backdrop; pixels far from it are drawn content.
+double CentreFraction(const unsigned char* pixels, int width, int height, Rgb colour, int tolerance) {
+    long near = 0;
+    long all = 0;
+    for (int y = height / 4; y < height * 3 / 4; ++y) {
+        for (int x = width / 3; x < width * 2 / 3; ++x) {
+            const Rgb c = At(pixels, width, x, y);
+            near +=
+                std::abs(c.R - colour.R) + std::abs(c.G - colour.G) + std::abs(c.B - colour.B) <= tolerance;
+            ++all;
+        }
+    }
+    return all > 0 ? static_cast<double>(near) / static_cast<double>(all) : 0.0;
+}
+
 double ContentFraction(const unsigned char* pixels, int width, int height) {
     long content = 0;
     std::map<int, int> counts;
@@ -63,6 +79,10 @@ int main(int argc, char** argv) {
     bool skyAndGround = argc == 2;
     std::size_t minColours = argc == 2 ? 200 : 0;
     double minContent = 0.0;
+    bool wantsCentre = false;
+    Rgb centreColour{0, 0, 0};
+    int centreTolerance = 0;
+    double minCentre = 0.0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sky-and-ground") == 0) {
             skyAndGround = true;
@@ -70,6 +90,12 @@ int main(int argc, char** argv) {
             minColours = std::strtoul(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
             minContent = std::strtod(argv[++i], nullptr);
+        } else if (std::strcmp(argv[i], "--centre") == 0 && i + 5 < argc) {
+            wantsCentre = true;
+            centreColour = {std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3])};
+            centreTolerance = std::atoi(argv[i + 4]);
+            minCentre = std::strtod(argv[i + 5], nullptr);
+            i += 5;
         } else if (path == nullptr && argv[i][0] != '-') {
             path = argv[i];
         } else {
@@ -78,8 +104,8 @@ int main(int argc, char** argv) {
         }
     }
     if (path == nullptr) {
-        std::fprintf(stderr,
-                     "usage: render_png_probe FILE.png [--sky-and-ground] [--colours N] [--content F]\n");
+        std::fprintf(stderr, "usage: render_png_probe FILE.png [--sky-and-ground] [--colours N] [--content F]"
+                             " [--centre R G B TOL F]\n");
         return 2;
     }
     int width = 0;
@@ -115,8 +141,12 @@ int main(int argc, char** argv) {
         const double content = ContentFraction(pixels, width, height);
         check(colours.size() >= minColours, "too few colours for the scene's materials");
         check(content >= minContent, "too little drawn over the backdrop");
-        std::printf("%s: %d x %d, %zu colour buckets, %.3f of the picture is content\n", path, width, height,
-                    colours.size(), content);
+        const double centre =
+            wantsCentre ? CentreFraction(pixels, width, height, centreColour, centreTolerance) : 0.0;
+        check(!wantsCentre || centre >= minCentre, "too little of the colour asked for in the middle");
+        std::printf("%s: %d x %d, %zu colour buckets, %.3f of the picture is content, %.3f of its middle the "
+                    "colour asked for\n",
+                    path, width, height, colours.size(), content, centre);
     }
     stbi_image_free(pixels);
     return failures == 0 ? 0 : 1;
