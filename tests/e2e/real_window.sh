@@ -19,8 +19,11 @@ recorded="$(grep '^state hash: ' "$work/record.out")"
 
 # No session bus under Xvfb: without an address libdbus tries to start one through the X display
 # when SDL asks, and that failure leaks a buffer the leak checker reports.
+# The display search starts at a number of this process's own, so checkouts testing at the same
+# time don't race for the first free one.
+display_from=$((100 + $$ % 800))
 in_window() {
-  DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 720x1280x24 -nolisten tcp" \
+  DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -n "$display_from" -s "-screen 0 720x1280x24 -nolisten tcp" \
     env -u SDL_VIDEODRIVER SDL_VIDEODRIVER=x11 "$game" --replay "$work/session.shrec" --fps 1000 "$@"
 }
 in_window --frames "$lobby_frame" --screenshot "$work/lobby.png" --log-file "$work/lobby.log" > "$work/lobby.out"
