@@ -35,6 +35,8 @@ std::string Usage() {
            "  --log-file FILE     also write the log to FILE\n"
            "  --autoplay          a bot plays the game: it kills the enemies of each control point\n"
            "  --levels N          with --autoplay: play N levels in a row, then exit\n"
+           "  --runs K            with --autoplay --levels: play the levels K times from the same profile,\n"
+           "                      seed after seed; the report sums each level up over the runs\n"
            "  --report FILE       with --autoplay: write a JSON report of the levels played to FILE\n"
            "  --lose              with --autoplay: the bot goes through the screens but never fights,\n"
            "                      so the enemies win every level\n"
@@ -43,6 +45,7 @@ std::string Usage() {
            "  --replay FILE       play a recording back at its frame delta, from the profile it started\n"
            "                      with (the player's stays untouched); both print 'state hash: <hex>'\n"
            "  --finish-shot FILE  with --autoplay: write a PNG of the first finish celebration to FILE\n"
+           "  --timings           print the start-up's split (process, assets, main scene, first frame)\n"
            "  --help              this text\n";
 }
 
@@ -79,6 +82,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.Value.Gles = true;
         } else if (a == "--debug-panel") {
             r.Value.DebugPanel = true;
+        } else if (a == "--timings") {
+            r.Value.Timings = true;
         } else if (a == "--seed") {
             if (!value(v)) {
                 return r;
@@ -101,6 +106,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--lose") {
             r.Value.AutoplayLoses = true;
+        } else if (a == "--runs") {
+            if (!value(v)) {
+                return r;
+            }
+            if (!ParseNumber(v, r.Value.AutoplayRuns) || r.Value.AutoplayRuns < 1) {
+                r.Error = "--runs needs a whole number of runs, 1 or more, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--report") {
             if (!value(r.Value.ReportFile)) {
                 return r;
@@ -137,6 +150,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!r.Value.Autoplay &&
         (r.Value.AutoplayLevels > 0 || !r.Value.ReportFile.empty() || r.Value.AutoplayLoses)) {
         r.Error = "--levels, --report and --lose go with --autoplay";
+        return r;
+    }
+    if (r.Value.AutoplayRuns > 1 && r.Value.AutoplayLevels == 0) {
+        r.Error = "--runs goes with --autoplay --levels N";
         return r;
     }
     if (!r.Value.ReplayFile.empty()) {

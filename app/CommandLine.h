@@ -24,6 +24,8 @@ struct Options {
     std::string RecordFile;     // where the run's input goes, for --replay
     std::string ReplayFile;     // a recording to play back instead of the player's input
     std::string FinishShot;     // with --autoplay: where the picture of the first finish goes
+    int AutoplayRuns = 1;       // with --autoplay --levels: times the levels are played, seed after seed
+    bool Timings = false;       // print where the start-up's time went once the first frame is shown
     bool Help = false;
 
     bool Headless() const { return Launch.Mode == Engine::Platform::DisplayMode::Headless; }

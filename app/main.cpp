@@ -17,6 +17,7 @@
 #include "app/autoplay/HubEventLog.h"
 #include "app/replay/RecordReplay.h"
 #include "app/replay/StateHash.h"
+#include "app/startup/StartupTimings.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     App::Options options = parsed.Value;
+    App::StartupTimings timings(options.Timings);
     const Engine::Platform::LaunchOptions& launch = options.Launch;
     if (options.Help) {
         std::fputs(App::Usage().c_str(), stdout);
@@ -208,6 +210,7 @@ int main(int argc, char** argv) {
     }
 
     Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
+    timings.End(App::StartupTimings::Stage::Assets);
     if (options.DebugPanel) {
 #if SH_DEBUG_PANEL
         Engine::DebugPanel::Panel::Get().SetOpen(true);
@@ -232,12 +235,14 @@ int main(int argc, char** argv) {
         return 1; // the scene manager logged why
     }
     Engine::Startup::Run(Engine::Startup::When::AfterFirstScene);
+    timings.End(App::StartupTimings::Stage::MainScene);
     // The bot lives in the first scene, beside the player it plays for.
     Engine::Weak<App::AutoplayBot> bot;
     if (options.Autoplay) {
         auto* created = Engine::GameObject::Create("Autoplay")->AddComponent<App::AutoplayBot>();
         App::AutoplaySettings settings{options.AutoplayLevels, options.ReportFile};
         settings.Fights = !options.AutoplayLoses;
+        settings.Runs = options.AutoplayRuns;
         created->Configure(std::move(settings), display.Pump.get());
         bot.Reset(created);
         if (!options.FinishShot.empty()) {
@@ -296,6 +301,10 @@ int main(int argc, char** argv) {
         }
         if (display.Window) {
             display.Window->SwapBuffers();
+        }
+        if (frame == 1) {
+            timings.End(App::StartupTimings::Stage::FirstFrame);
+            timings.Print(stdout);
         }
         if (last || Engine::Application::QuitRequested()) {
             break;

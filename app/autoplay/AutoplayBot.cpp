@@ -67,6 +67,11 @@ glm::vec3 PropBody(const Envirnoment::Obstacle& prop) {
     return collider != nullptr ? transform.TransformPoint(collider->Center()) : transform.Position();
 }
 
+// The bot's own random stream, drawn from the shared source's seed.
+void SeedBotStream() {
+    BotRandom::SetSeed(Engine::Random::Seed() ^ 0x9e3779b9u);
+}
+
 } // namespace
 
 void AutoplayBot::Awake() {
@@ -75,6 +80,7 @@ void AutoplayBot::Awake() {
     Own(Hub::GenerateLevel.Subscribe([this](const Data::Levels::LevelData* level) {
         _current = AutoplayLevelReport{};
         _current.Level = PlayerProfile::VisualLevelIndex() + 1;
+        _current.Run = _run + 1;
         _current.Scene = level != nullptr ? level->SceneName() : std::string();
         Progressed();
     }));
@@ -126,13 +132,18 @@ void AutoplayBot::Awake() {
     }));
     Own(Hub::LevelFailed.Subscribe([this] { EndLevel("lost"); }));
     Own(Hub::RequestLobbyTransition.Subscribe([this] {
-        if (_settings.Levels > 0 && static_cast<int>(_levels.size()) >= _settings.Levels) {
-            Finish();
+        if (_settings.Levels > 0 && static_cast<int>(_levels.size() - _runFirstLevel) >= _settings.Levels) {
+            if (_run + 1 < _settings.Runs) {
+                _nextRunPending = true; // once this transition is over
+            } else {
+                Finish();
+            }
         }
         Progressed();
     }));
     _propsGivenUp.reserve(8); // a point holds a few props: giving one up allocates nothing
-    BotRandom::SetSeed(Engine::Random::Seed() ^ 0x9e3779b9u); // a stream apart from the game's
+    SeedBotStream();          // a stream apart from the game's
+    _runStart.Capture();
     Progressed();
     UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
@@ -148,6 +159,9 @@ void AutoplayBot::Progressed() {
 void AutoplayBot::OnSystemUpdate(float deltaTime) {
     if (_finished) {
         return;
+    }
+    if (_nextRunPending) {
+        StartNextRun();
     }
     if (const int errors = _log.Count(Engine::LogLevel::Error); errors > 0) {
         const std::vector<std::string> lines = _log.Texts(Engine::LogLevel::Error);
@@ -440,6 +454,18 @@ void AutoplayBot::EndLevel(const char* result) {
     Progressed();
 }
 
+void AutoplayBot::StartNextRun() {
+    _nextRunPending = false;
+    ++_run;
+    _runFirstLevel = _levels.size();
+    LiftFingers();
+    _runStart.Restore(_run);
+    SeedBotStream(); // from the run's seed, as Awake seeds it for the first run
+    Engine::Log::Info("autoplay: run {} of {}, seed {}", _run + 1, _settings.Runs, Engine::Random::Seed());
+    Data::Hub::RequestLobbyTransition.Publish(); // back to the first run's level, as the debug jump does
+    Progressed();
+}
+
 void AutoplayBot::Fail(const std::string& why) {
     _exitCode = 1;
     _log.Clear();
@@ -477,11 +503,12 @@ std::string AutoplayBot::ReportJson() const {
             "{}\n  {{\"level\": {}, \"scene\": {}, \"result\": {}, \"tutorial\": {}, \"seconds\": {:.3f}, "
             "\"points\": {}, "
             "\"kills\": {}, \"souls\": {}, \"powers\": {}, \"coins_before\": {}, \"coins_after\": {}, "
-            "\"props\": {}, \"coins\": {}}}",
+            "\"props\": {}, \"coins\": {}, \"run\": {}}}",
             i == 0 ? "" : ",", l.Level, JsonString(l.Scene), JsonString(l.Result), JsonString(l.Tutorial),
-            l.Seconds, l.Points, l.Kills, l.Souls, powers, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins);
+            l.Seconds, l.Points, l.Kills, l.Souls, powers, l.CoinsBefore, l.CoinsAfter, l.Props, l.Coins,
+            l.Run);
     }
-    return json + "\n]}\n";
+    return json + "\n],\n\"summary\": " + SummaryJson(SummariseLevels(_levels)) + "}\n";
 }
 
 } // namespace App

@@ -12,9 +12,12 @@
 // Restart; and, once a run, visits the settings and answers the rate-us popup when it shows (MetaSteps.h).
 //
 // With a level count it plays that many levels, then writes its report (one JSON object per level)
-// and ends the run. A level that makes no progress for HangSeconds of game time, or logs an error,
-// ends the run at once with one error line naming the level and a non-zero exit code.
+// and ends the run; with several runs (Runs.h) it plays them again from the same profile under the
+// next seed, and the report sums each level up over them. A level that makes no progress for HangSeconds of
+// game time, or logs an error, ends the run at once with one error line naming the level and a non-zero exit
+// code.
 #include "app/autoplay/MetaSteps.h"
+#include "app/autoplay/Runs.h"
 #include "app/autoplay/ScreenSteps.h"
 #include "app/autoplay/TutorialSteps.h"
 #include "engine/core/Component.h"
@@ -61,6 +64,7 @@ struct AutoplaySettings {
     float ReactionDelay = 0.6f; // the mean; each reaction takes 0.6 to 1.4 times it
     float HangSeconds = 60.0f;
     bool Fights = true; // false: through the screens only, so the enemies win every level
+    int Runs = 1;       // times the levels are played, each from the same profile under the next seed
 };
 
 struct AutoplayLevelReport {
@@ -77,6 +81,7 @@ struct AutoplayLevelReport {
     std::int64_t CoinsAfter = 0;
     int Props = 0;          // props of the level broken, by the bot or by what it set off
     std::int64_t Coins = 0; // coins credited during the level
+    int Run = 1;            // one-based
 };
 
 class AutoplayBot : public Engine::Component, public UpdateSys::IUpdatable {
@@ -90,7 +95,7 @@ public:
     // 0 while every level ended won or lost without an error line; 1 after a hang or an error.
     int ExitCode() const { return _exitCode; }
     const std::vector<AutoplayLevelReport>& Levels() const { return _levels; }
-    // {"levels": [...]}
+    // {"levels": [...], "summary": [...]}
     std::string ReportJson() const;
 
     void OnSystemUpdate(float deltaTime) override;
@@ -102,6 +107,7 @@ private:
     void Fail(const std::string& why);
     void EndLevel(const char* result);
     void Finish();
+    void StartNextRun();
     // The prop a person would aim the running power at, or null: the one in aim while it stands
     // and its patience lasts, else the first coin box or hydrant wanted, then a tower, in view.
     const Envirnoment::Obstacle* ChooseProp(const Levels::ControlPoint& point,
@@ -158,6 +164,10 @@ private:
     std::int64_t _lastBalance = 0;
     double _levelStart = 0.0;
     TutorialWatch _tutorial;
+    RunStart _runStart;
+    int _run = 0;                   // zero-based
+    std::size_t _runFirstLevel = 0; // the run's first entry in _levels
+    bool _nextRunPending = false;
     int _exitCode = 0;
 };
 

@@ -217,10 +217,11 @@ void CanvasSystem::RenderFrame() {
         }
     }
     if (!_renderer) {
+        _lastDrawCalls = 0;
         return;
     }
     BuildFrame();
-    _renderer->Draw(
+    _lastDrawCalls = _renderer->Draw(
         _mesh, *this,
         {static_cast<float>(Platform::Screen::Width()), static_cast<float>(Platform::Screen::Height())});
 }

@@ -68,6 +68,8 @@ public:
     // Must run while the context is still current.
     void DestroyRenderer();
     UiRenderer* Renderer() { return _renderer.get(); }
+    // Draw calls of the last frame drawn (0 without a renderer).
+    int LastDrawCalls() const { return _lastDrawCalls; }
     // The Canvas stage: builds and draws when there is a renderer.
     void RenderFrame();
 
@@ -92,6 +94,7 @@ private:
     TextLayout _textScratch;
     std::unique_ptr<UiRenderer> _renderer;
     bool _rendererFailed = false;
+    int _lastDrawCalls = 0;
 };
 
 } // namespace Engine::UI

@@ -1,6 +1,8 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Subscription.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -112,8 +114,58 @@ TEST_F(AutoplayBotTests, PlaysTheLevelsAskedForThroughTheScreensAndReportsEach) 
         << bot->ReportJson();
     EXPECT_NE(
         bot->ReportJson().find(
-            R"("points": 3, "kills": 3, "souls": 0, "powers": {}, "coins_before": 40, "coins_after": 40, "props": 0, "coins": 0})"),
+            R"("points": 3, "kills": 3, "souls": 0, "powers": {}, "coins_before": 40, "coins_after": 40, "props": 0, "coins": 0, "run": 1})"),
         std::string::npos);
+}
+
+// Each run starts from the profile the first one started from, under the next seed, and the
+// report sums the level up over both.
+TEST_F(AutoplayBotTests, RunsPlayTheSameLevelsAgainFromTheSameProfileAndSumThemUp) {
+    WriteGameMain();
+    WriteLevels(
+        {{"one", LevelScene({{0, {-7, -7}}, {-10, {}}})}, {"two", LevelScene({{0, {-7}}, {-10, {}}})}});
+    LoadMain();
+    Fingers fingers;
+    Engine::Random::SetSeed(40);
+    Profile::PlayerProfile::SetSoftCurrency(25);
+    App::AutoplaySettings settings{1, (Root.Path() / "report.json").string()};
+    settings.Runs = 3;
+    std::vector<std::uint32_t> seeds;
+    TestHarness::HubRecorder hub;
+    const Engine::Subscription seedWatch =
+        Data::Hub::LevelStarted.Subscribe([&] { seeds.push_back(Engine::Random::Seed()); });
+    // Each level gives coins, which the next run must not start with.
+    const Engine::Subscription coinsWatch = Data::Hub::LevelComplete.Subscribe(
+        [] { Profile::PlayerProfile::SetSoftCurrency(Profile::PlayerProfile::SoftCurrency() + 10); });
+    App::AutoplayBot* bot = AddBot(settings, &fingers.Pump);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fingers.Pump.BeginFrame();
+            KillWhenFighting();
+            return Engine::Application::QuitRequested();
+        },
+        60.0f));
+    EXPECT_EQ(bot->ExitCode(), 0);
+    ASSERT_EQ(bot->Levels().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const App::AutoplayLevelReport& level = bot->Levels()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(level.Run, i + 1);
+        EXPECT_EQ(level.Level, 1) << "run " << i + 1;
+        EXPECT_EQ(level.Scene, "one");
+        EXPECT_EQ(level.CoinsBefore, 25);
+        EXPECT_EQ(level.Coins, 10);
+    }
+    EXPECT_EQ(seeds, (std::vector<std::uint32_t>{40, 41, 42}));
+    EXPECT_EQ(hub.Count("LevelStarted"), 3);
+    const std::string json = Read(Root.Path() / "report.json");
+    EXPECT_NE(json.find(R"("summary": [
+  {"level": 1, "attempts": 3, "wins": 3, "win_rate": 1.000, "median_seconds": )"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("kills": 2.00, "coins": 10.00}
+]})"),
+              std::string::npos)
+        << json;
 }
 
 TEST_F(AutoplayBotTests, ALevelWithoutProgressEndsTheRunWithOneLineNamingIt) {
