@@ -1,7 +1,8 @@
 // The game's own frames in a fight, headless: the main scene with the first level, its first
 // control point activated and its enemies running at the player, everything the game wires in
 // installed. Counts heap allocations per frame (the goal is none) after a warm-up. The drawn variant
-// renders the same frames offscreen (scene and canvas) and reports draw calls and CPU ms per frame.
+// renders such frames offscreen (scene and canvas), in the first fights of levels 1 and 3, and
+// reports draw calls and the CPU ms of a frame's step.
 #include "app/Wiring.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/Application.h"
@@ -38,7 +39,7 @@ Engine::DisposableGroup& Services() {
 
 // The main scene loaded with level 1 and its first fight running, warmed up; null (and the state
 // skipped) when it doesn't get there.
-const Levels::ControlPoint* StartFight(benchmark::State& state) {
+const Levels::ControlPoint* StartFight(benchmark::State& state, int levelIndex = 0) {
     static bool started = false;
     if (!started) {
         started = true;
@@ -51,7 +52,7 @@ const Levels::ControlPoint* StartFight(benchmark::State& state) {
         App::InstallServices(Services());
         Engine::Startup::Run(Engine::Startup::When::BeforeFirstScene);
     }
-    Profile::PlayerProfile::SetActualLevelIndex(0);
+    Profile::PlayerProfile::SetActualLevelIndex(levelIndex);
     if (Engine::SceneManager::LoadScene("main", Engine::LoadSceneMode::Single) == nullptr) {
         state.SkipWithError("the main scene did not load");
         return nullptr;
@@ -121,7 +122,7 @@ void BM_LevelFightFrameDrawn(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    if (const Levels::ControlPoint* point = StartFight(state)) {
+    if (const Levels::ControlPoint* point = StartFight(state, static_cast<int>(state.range(0)))) {
         // The CPU side of the frame: game, scene and canvas draw submission. llvmpipe rasterises in
         // glFinish, which a phone's GPU does apart, so it stays out of the figure.
         double cpuSeconds = 0.0;
@@ -148,6 +149,7 @@ void BM_LevelFightFrameDrawn(benchmark::State& state) {
     Engine::UI::CanvasSystem::Get().DestroyRenderer();
     render.DestroyRenderer();
 }
-BENCHMARK(BM_LevelFightFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(120);
+// The first fights of level 1 and of level 3.
+BENCHMARK(BM_LevelFightFrameDrawn)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace
