@@ -1,5 +1,6 @@
 #include "app/startup/StartupTimings.h"
 
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,8 @@ double MillisecondsSinceExec() {
     unsigned long long startTicks = 0;
     for (int index = 3; fields >> field; ++index) {
         if (index == 22) {
-            startTicks = std::stoull(field);
+            // A field that isn't a number leaves the start unknown rather than ending the run.
+            std::from_chars(field.data(), field.data() + field.size(), startTicks);
             break;
         }
     }
