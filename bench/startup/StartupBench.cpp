@@ -53,6 +53,7 @@ void BM_ColdStartToLobby(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("sh_bench_startup_" + std::to_string(::getpid()));
     if (!std::filesystem::exists(data) && RunOnce(data.string()).empty()) { // bakes the navigation mesh
         state.SkipWithError("the game did not start");
+        std::filesystem::remove_all(data);
         return;
     }
     std::map<std::string, double> sums;
