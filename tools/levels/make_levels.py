@@ -424,32 +424,30 @@ def lantern():
              "components": [{"type": "MeshRenderer", "_mesh": "sphere", "_material": material("lantern_glow")}]}]
 
 
+def ahead_of(level, stop, ahead, lateral):
+    """The ground point `ahead` metres along the heading at the stop named `stop` and `lateral` to its
+    right: the portrait view is narrow, so scenery meant to be seen stands ahead of where it is seen."""
+    xz = level.xz()
+    i = next(k for k, p in enumerate(level.points) if p[0] == stop)
+    hx, hz = heading_at(xz, i)
+    return xz[i][0] + hx * ahead - hz * lateral, xz[i][1] + hz * ahead + hx * lateral
+
+
 def balloons(level, seed, spots):
-    """Balloons beside the way: `spots` is (fraction along the path, side, distance off the path, height)."""
+    """Balloons in the sky ahead of stops: `spots` is (stop, metres ahead, metres to the right, height)."""
     mats = ["balloon_red", "balloon_yellow", "balloon_blue"]
-    for k, (t, side, off, height) in enumerate(spots):
-        x, z, rx, rz = beside_path(level, t)
-        centre = (x + rx * off * side, z + rz * off * side)
+    for k, (stop, ahead, lateral, height) in enumerate(spots):
+        centre = ahead_of(level, stop, ahead, lateral)
         level.drifters.append(drifter("Balloon %d" % (k + 1), balloon(mats[k % len(mats)]), centre, (5.0, 3.5),
                                       height, 0.8, 26.0 + 4.0 * k, seed + k))
 
 
 def lanterns(level, seed, spots):
-    for k, (t, side, off, height) in enumerate(spots):
-        x, z, rx, rz = beside_path(level, t)
-        centre = (x + rx * off * side, z + rz * off * side)
+    """Lanterns floating over the street ahead of stops, as `balloons` places them."""
+    for k, (stop, ahead, lateral, height) in enumerate(spots):
+        centre = ahead_of(level, stop, ahead, lateral)
         level.drifters.append(drifter("Lantern %d" % (k + 1), lantern(), centre, (2.5, 1.8), height, 0.5,
                                       11.0 + 1.5 * k, seed + k))
-
-
-def beside_path(level, t):
-    """The point a fraction `t` along the path's samples, and the right of the way there."""
-    samples = level.samples
-    i = min(int(t * (len(samples) - 1)), len(samples) - 2)
-    (ax, az), (bx, bz) = samples[i], samples[i + 1]
-    length = math.hypot(bx - ax, bz - az) or 1.0
-    hx, hz = (bx - ax) / length, (bz - az) / length
-    return ax, az, -hz, hx
 
 
 def along_path(level, offset, every, make, skip_near_points=10.0, spread=0.0):
@@ -528,7 +526,7 @@ def meadow():
     level.prepare()
     level.scenery += along_path(level, 6.5, 3.0, fence)
     level.scenery += finish_arch(level, "rock", "wood")
-    balloons(level, 110, [(0.3, 1, 26, 14), (0.55, -1, 30, 18), (0.85, 1, 24, 12)])
+    balloons(level, 110, [("Start", 45, 9, 13), ("Glade", 50, -10, 16), ("Finish", 40, 7, 11)])
     level.scatter(34, 7.0, lambda k, x, z: tree("Tree %d" % k, x, z, level.rng.uniform(4.0, 7.0),
                                                  level.rng.choice(["cone", "round"]), level.rng), level.bounds)
     level.scatter(14, 6.0, lambda k, x, z: rock("Rock %d" % k, "rock", [x, 0.2, z],
@@ -555,7 +553,7 @@ def canyon():
     level.scenery += along_path(level, 12.0, 5.0, wall_maker(level, ["sandstone", "sandstone_dark"], 7.0, 3.0, "Cliff",
                                                              tilt=12.0, vary=0.3), skip_near_points=0.0, spread=3.0)
     level.scenery += finish_arch(level, "sandstone_dark", "wood")
-    balloons(level, 220, [(0.25, -1, 28, 17), (0.6, 1, 26, 13), (0.9, -1, 30, 19)])
+    balloons(level, 220, [("Start", 48, -10, 15), ("Gorge", 45, 9, 13), ("Mesa", 50, -8, 17), ("Finish", 42, 8, 12)])
     level.scatter(30, 6.0, lambda k, x, z: rock("Boulder %d" % k, level.rng.choice(["boulder", "boulder_dark"]),
                                                  [x, 0.3, z], [level.rng.uniform(1.2, 3.2), level.rng.uniform(0.9, 2.2),
                                                                level.rng.uniform(1.2, 3.0)], level.rng.uniform(0, 360)),
@@ -592,8 +590,8 @@ def town():
     level.scatter(10, 5.0, lambda k, x, z: lamp("Lamp %d" % k, x, z), level.bounds)
     level.scenery += along_path(level, 7.0, 4.0, metal_fence_maker(level))
     level.scenery += finish_arch(level, "brick", "roof")
-    lanterns(level, 330, [(0.15, 1, 8, 7.5), (0.3, -1, 10, 8.5), (0.45, 1, 9, 9.0), (0.6, -1, 8, 7.0),
-                          (0.75, 1, 10, 8.0), (0.92, -1, 7, 9.5)])
+    lanterns(level, 330, [("Start", 22, -4, 7.0), ("Start", 26, 5, 8.5), ("Market", 22, 4, 7.5), ("Well", 24, -5, 8.0),
+                          ("Gate", 22, 3, 7.0), ("Gate", 27, -5, 8.5), ("Finish", 20, -3, 6.5), ("Finish", 24, 4, 8.0)])
     return level
 
 
