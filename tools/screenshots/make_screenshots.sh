@@ -1,6 +1,6 @@
 #!/bin/sh
-# Renews the README's pictures in docs/screenshots/: the lobby, a fight, the win screen with its
-# leaderboard and the fail screen, each a real frame of the game drawn offscreen at phone portrait
+# Renews the README's pictures in docs/screenshots/: the lobby, a fight, the finish celebration,
+# the win screen with its leaderboard and the fail screen, each a real frame of the game drawn offscreen at phone portrait
 # size (540x960 points).
 #
 # Runs repeat exactly (a fixed seed, 1/60 s per frame, a fresh data folder), so a first run of the
@@ -45,6 +45,8 @@ started=$(frame_of find-win LevelStarted)
 shown=$(frame_of find-win WinSceenShown)
 # Fourteen seconds into the first fight: souls pulled, a power running.
 run fight --autoplay --frames $((started + 840)) --screenshot "$out/fight.png"
+# The celebration at the finish, before the win panel comes.
+run finish --autoplay --levels 1 --finish-shot "$out/finish.png"
 # The win panel faded in and the board's climb played (the bot looks at it before going on).
 run win --autoplay --frames $((shown + 170)) --screenshot "$out/win.png"
 
@@ -52,4 +54,4 @@ run find-fail --autoplay --lose --levels 1
 failed=$(frame_of find-fail LevelFailed)
 run fail --autoplay --lose --frames $((failed + 45)) --screenshot "$out/fail.png"
 
-echo "make_screenshots: wrote lobby, fight, win and fail to $out"
+echo "make_screenshots: wrote lobby, fight, finish, win and fail to $out"
