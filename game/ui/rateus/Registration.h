@@ -2,7 +2,7 @@
 
 namespace UI::RateUs {
 
-// The rate-us popup and its stars.
+// The rate-us popup, its stars and the automatic prompt after a win.
 void RegisterTypes();
 
 } // namespace UI::RateUs
