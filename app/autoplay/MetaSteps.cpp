@@ -142,7 +142,10 @@ MetaSteps::Tap MetaSteps::VisitSettings(double now, const std::function<double()
     case Visit::Leave: {
         _visit = Visit::Done;
         Engine::UI::Button* rateUs = panel->RateUsButton();
-        if (UI::SettingsPanel::ShouldShowRateUs() && Pressable(rateUs)) {
+        // A player due an automatic prompt gets it after the next win: rating now would end it.
+        const auto* popup = Engine::FindObjectOfType<UI::RateUs::RateUsScreen>();
+        const bool promptDue = popup != nullptr && popup->ShouldShowRateUs();
+        if (!promptDue && UI::SettingsPanel::ShouldShowRateUs() && Pressable(rateUs)) {
             return Press(*rateUs, now, "Rate us");
         }
         return Press(*settings, now, "Settings");

@@ -1,7 +1,8 @@
 #pragma once
 // The bot's visits to the settings and the rate-us popup, as a person makes them. Once a run, in
 // the lobby, it opens the settings, switches the sound off and on again, then asks for the rate-us
-// popup while the panel offers it (or closes the settings). Whenever the popup shows it answers
+// popup while the panel offers it and no automatic prompt is due (else it closes the settings and
+// leaves the prompt to the next win). Whenever the popup shows, from either, it answers
 // it: a cancel, or one to four stars (never five, which would open the store page on the machine
 // running the bot). Each press waits a reaction delay; the caller turns the taps into touches.
 #include <functional>
