@@ -16,6 +16,10 @@ namespace {
 
 // How far around a requested point the mesh is searched (half sizes).
 constexpr float SearchExtents[3] = {2.0f, 4.0f, 2.0f};
+// Where an agent joins with no mesh that near (a ragdoll thrown clear of the mesh got up there),
+// the wider search that puts it back on the nearest walkable point: off the mesh it could never
+// move again, and a fight waiting for it would never end.
+constexpr float RecoveryExtents[3] = {64.0f, 16.0f, 64.0f};
 // An agent with no stopping distance counts as arrived this close to its destination.
 constexpr float ArrivalEpsilon = 0.05f;
 // Below this horizontal speed an agent keeps its facing.
@@ -77,10 +81,11 @@ struct Crowd::Impl {
 
     const dtQueryFilter& Filter() const { return *Detour->getFilter(0); }
 
-    bool Nearest(glm::vec3 point, dtPolyRef& ref, float* nearest) const {
+    bool Nearest(glm::vec3 point, dtPolyRef& ref, float* nearest,
+                 const float* extents = SearchExtents) const {
         const dtNavMeshQuery* query = Detour->getNavMeshQuery();
         ref = 0;
-        return dtStatusSucceed(query->findNearestPoly(&point.x, SearchExtents, &Filter(), &ref, nearest)) &&
+        return dtStatusSucceed(query->findNearestPoly(&point.x, extents, &Filter(), &ref, nearest)) &&
                ref != 0;
     }
 
@@ -88,6 +93,12 @@ struct Crowd::Impl {
         float start[3] = {slot.Position.x, slot.Position.y, slot.Position.z};
         dtPolyRef ref = 0;
         if (Nearest(slot.Position, ref, start)) {
+            slot.Position = ToGlm(start);
+        } else if (Nearest(slot.Position, ref, start, RecoveryExtents)) {
+            Log::Warning(
+                "Navigation agent at ({:.1f}, {:.1f}, {:.1f}) is off the mesh: placed on its nearest "
+                "point ({:.1f}, {:.1f}, {:.1f})",
+                slot.Position.x, slot.Position.y, slot.Position.z, start[0], start[1], start[2]);
             slot.Position = ToGlm(start);
         }
         const dtCrowdAgentParams params = ParamsOf(slot.Def);

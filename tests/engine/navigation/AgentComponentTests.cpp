@@ -133,6 +133,26 @@ TEST_F(AgentComponentTest, MovingTheTransformWarpsAndDisablingLeavesTheCrowd) {
     EXPECT_EQ(NavigationScene::AgentCrowd()->AgentCount(), 0);
 }
 
+// A ragdoll can throw a character far off the mesh before it gets up there: its agent goes back
+// to the nearest walkable point and walks on, rather than standing off the mesh for good.
+TEST_F(AgentComponentTest, AgentMovedFarOffTheMeshIsPutBackOnItAndWalksOn) {
+    Scene* scene = TestHarness::LoadSceneJson(LevelJson(), "Level");
+    GameObject* agentObject = scene->Find("Agent");
+    auto* agent = agentObject->GetComponent<NavMeshAgent>();
+    TestHarness::Step(1, Time::FixedDeltaTime());
+    agentObject->GetTransform().SetPosition({27, 0, -6}); // the floor ends at x = 15
+    const glm::vec3 destination{-10, 0, -6};
+    agent->SetDestination(destination);
+    TestHarness::Step(2, Time::FixedDeltaTime());
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_LT(agentObject->GetTransform().Position().x, 15.5f);
+    for (int i = 0; i < 1000 && !agent->IsStopped(); ++i) {
+        TestHarness::Step(1, Time::FixedDeltaTime());
+    }
+    const glm::vec3 end = agentObject->GetTransform().Position();
+    EXPECT_LE(glm::distance(glm::vec2(end.x, end.z), glm::vec2(destination.x, destination.z)), 0.5f + 0.05f);
+}
+
 TEST_F(AgentComponentTest, BakedMeshIsKeptBesideTheSceneAndRebakedWhenTheLevelChanges) {
     TestHarness::LoadSceneJson(LevelJson(), "Level");
     const std::filesystem::path kept = _dataDir / "navmesh" / "Level.navmesh";
