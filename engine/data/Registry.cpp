@@ -41,6 +41,32 @@ void AddField(std::vector<FieldInfo>& fields, std::string_view name, FieldInfo::
     std::memcpy(f.Member, member, memberSize);
 }
 
+namespace {
+
+// Names and values quoted from the data may hold control characters (a "\n" in a JSON string):
+// escaped, so that an error stays one readable line.
+void EscapeControlCharacters(std::string& text) {
+    constexpr char Hex[] = "0123456789abcdef";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            escaped += c;
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else {
+            escaped += "\\x";
+            escaped += Hex[byte >> 4];
+            escaped += Hex[byte & 0xf];
+        }
+    }
+    text = std::move(escaped);
+}
+
+} // namespace
+
 bool LoadContext::Fail(const std::string& message) {
     if (Error.empty()) {
         Error = File;
@@ -51,6 +77,7 @@ bool LoadContext::Fail(const std::string& message) {
             Error += ": field '" + Field + "'";
         }
         Error += ": " + message;
+        EscapeControlCharacters(Error);
     }
     return false;
 }

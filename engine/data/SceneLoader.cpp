@@ -78,6 +78,15 @@ Resolver SubtreeResolver(GameObject* root) {
 class Builder {
 public:
     Builder(Scene& scene, LoadContext& ctx) : _scene(scene), _ctx(ctx) {}
+    // A file that fails leaves nothing behind in a loaded scene: the roots it built so far, held
+    // back and never awake, go with the builder.
+    ~Builder() {
+        for (const auto& [root, active] : _held) {
+            GameObject::DestroyImmediate(root);
+        }
+    }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     // Builds one object (or template instance) and its subtree.
     GameObject* Build(const Node& n, Transform* parent, const std::string& parentPath,
