@@ -160,3 +160,31 @@ TEST(InputRecording, DamagedTruncatedAndForeignFilesAreRefusedSayingWhatIsWrong)
         EXPECT_EQ(read.Error().find('\n'), std::string::npos) << c.Name << ": one line";
     }
 }
+
+namespace {
+
+// The recording fuzzer's seeds and every file fuzzing once broke the reader with: each is read and
+// comes back the same through a write, or is refused with a message.
+TEST(InputRecording, FuzzSeedsAndRegressionsAreReadOrRefused) {
+    int files = 0;
+    for (const char* folder : {SH_RECORDING_CORPUS, SH_RECORDING_REGRESSIONS}) {
+        if (!std::filesystem::is_directory(folder)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().string());
+            const auto read = LoadInputRecording(entry.path().string());
+            if (read) {
+                const auto again = ReadInputRecording(WriteInputRecording(read.Value()));
+                ASSERT_TRUE(again.Ok()) << again.Error();
+                EXPECT_EQ(again.Value(), read.Value());
+            } else {
+                EXPECT_FALSE(read.Error().empty());
+            }
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 3);
+}
+
+} // namespace
