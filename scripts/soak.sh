@@ -5,15 +5,17 @@
 # ends a level that makes no progress in game time; no level ending within SOAK_HANG_SECONDS of
 # wall-clock time catches a frozen loop).
 #
-#   scripts/soak.sh N          SOAK_BINARY, SOAK_SEED, SOAK_HANG_SECONDS, SOAK_EVERY (levels per
-#   memory figure), SOAK_KEEP=1 (keep the log)
+#   scripts/soak.sh N [GAME OPTION...]   e.g. --assets DIR to play a copy of the assets
+#   SOAK_BINARY, SOAK_SEED, SOAK_HANG_SECONDS, SOAK_EVERY (levels per memory figure), SOAK_KEEP=1
+#   (keep the log)
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 levels="${1:-}"
 if ! [[ "$levels" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/soak.sh N (levels to play, N >= 1)" >&2
+  echo "usage: scripts/soak.sh N [GAME OPTION...] (N: levels to play, 1 or more)" >&2
   exit 2
 fi
+shift
 binary="${SOAK_BINARY:-$root/build/release/app/soulhands}"
 seed="${SOAK_SEED:-1}"
 hang_seconds="${SOAK_HANG_SECONDS:-120}"
@@ -47,7 +49,7 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 : >"$log"
 start=$(date +%s.%N)
 "$binary" --headless --autoplay --levels "$levels" --seed "$seed" --data-dir "$work/data" \
-  --log-file "$log" >"$work/console.txt" 2>&1 &
+  --log-file "$log" "$@" >"$work/console.txt" 2>&1 &
 pid=$!
 echo "soak: $levels levels, seed $seed, pid $pid"
 
