@@ -36,7 +36,7 @@ Engine::UI::Button* ScreenSteps::Wanted(const char*& name) {
     if (const auto* win = Engine::FindObjectOfType<UI::Screens::WinScreen>();
         win != nullptr && win->IsActive()) {
         // The choice between the two is drawn once, when the screen shows.
-        if (_waitingFor == win->BackToLobbyButton() && Pressable(win->BackToLobbyButton())) {
+        if (_waitingFor.Get() == win->BackToLobbyButton() && Pressable(win->BackToLobbyButton())) {
             name = "back to lobby";
             return win->BackToLobbyButton();
         }
@@ -64,18 +64,18 @@ ScreenSteps::Tap ScreenSteps::Step(double now, const std::function<double()>& re
     const char* name = "";
     Engine::UI::Button* button = Wanted(name);
     if (button == nullptr) {
-        _waitingFor = nullptr;
+        _waitingFor.Reset();
         return {};
     }
-    if (button != _waitingFor) {
-        _waitingFor = button;
+    if (button != _waitingFor.Get()) {
+        _waitingFor.Reset(button);
         _pressAt = now + reaction();
         if (const auto* win = Engine::FindObjectOfType<UI::Screens::WinScreen>();
             win != nullptr && button == win->ContinueButton()) {
             _pressAt += WinLookSeconds;
             // Now and then the other button.
             if (Pressable(win->BackToLobbyButton()) && BotRandom::Range(0.0f, 1.0f) < BackToLobbyShare) {
-                _waitingFor = win->BackToLobbyButton();
+                _waitingFor.Reset(win->BackToLobbyButton());
             }
         } else if (const auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
                    fail != nullptr && button == fail->RestartButton()) {
@@ -94,7 +94,7 @@ ScreenSteps::Tap ScreenSteps::Step(double now, const std::function<double()>& re
     _at = screen.Min() + screen.Size() * 0.5f;
     _down = true;
     _liftAt = now + TapSeconds;
-    _waitingFor = nullptr; // the next screen's button waits its own delay
+    _waitingFor.Reset(); // the next screen's button waits its own delay
     Engine::Log::Info("autoplay: presses {}", name);
     return {Tap::Kind::Down, _at};
 }

@@ -4,6 +4,8 @@
 // Each press waits a reaction delay after its button shows (on the win screen also the
 // leaderboard's climb, on the fail screen a moment's reading), then is a short tap at the
 // button's middle; the caller turns the taps into touches.
+#include "engine/core/Weak.h"
+
 #include <functional>
 #include <glm/vec2.hpp>
 
@@ -29,7 +31,7 @@ private:
     // The button a person would press now, and its name for the log; null while none is shown.
     Engine::UI::Button* Wanted(const char*& name);
 
-    const Engine::UI::Button* _waitingFor = nullptr; // compared only, never followed
+    Engine::Weak<Engine::UI::Button> _waitingFor; // the button whose delay runs
     double _pressAt = -1.0;
     double _liftAt = -1.0;
     glm::vec2 _at{0.0f};
