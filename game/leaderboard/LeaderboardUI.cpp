@@ -97,6 +97,9 @@ Engine::Result<void> LeaderboardUI::Validate() const {
     if (_itemsBellowPlayer < 0 || _itemsBellowPlayer >= _itemsAmount) {
         return R::Failure("_itemsBellowPlayer must be 0 or more and below _itemsAmount");
     }
+    if (_visibleRows < 0) {
+        return R::Failure("_visibleRows must be 0 (every row) or more");
+    }
     if (!Finite(_spacing) || !Finite(_itemScale)) {
         return R::Failure("_spacing and _itemScale must be finite numbers");
     }
@@ -118,6 +121,10 @@ LeaderboardItem* LeaderboardUI::Item(int index) const {
 float LeaderboardUI::ItemHeight() const {
     const Engine::UI::RectTransform* rect = _itemPrefab != nullptr ? PrefabRect(*_itemPrefab) : nullptr;
     return rect != nullptr ? rect->SizeDelta().y : 0.0f;
+}
+
+int LeaderboardUI::FirstVisibleSlot() const {
+    return _visibleRows > 0 ? std::max(ItemCount() - _visibleRows, 0) : 0;
 }
 
 float LeaderboardUI::RowStep() const {
@@ -232,8 +239,10 @@ void LeaderboardUI::FitItemsToParent() {
     if (row == nullptr) {
         return;
     }
-    // The top edge of the top row, above the parent's bottom edge.
-    const float needed = _placedPositions.front().y + ItemHeight() * (1.0f - row->Pivot().y);
+    // The top edge of the window's top row, above the parent's bottom edge.
+    const std::size_t top =
+        std::min(static_cast<std::size_t>(FirstVisibleSlot()), _placedPositions.size() - 1);
+    const float needed = _placedPositions[top].y + ItemHeight() * (1.0f - row->Pivot().y);
     const Engine::UI::UiRect available = parent->Rect();
     const float scale =
         needed > available.Height && available.Height > 0.0f ? available.Height / needed : 1.0f;
@@ -256,7 +265,7 @@ void LeaderboardUI::GenerateScores() {
             item->ToggleHighlight(i == _playerItemId);
             item->Owner().GetTransform().SetLocalScale(glm::vec3(1.0f));
             if (Engine::UI::CanvasGroup* group = item->Owner().GetComponent<Engine::UI::CanvasGroup>()) {
-                group->SetAlpha(1.0f);
+                group->SetAlpha(i >= FirstVisibleSlot() ? 1.0f : 0.0f);
             }
         }
     }
@@ -361,6 +370,13 @@ void LeaderboardUI::PlayAnimation() {
     const float rowAbovePivot = ItemHeight() * (1.0f - pivotY);
     // The bottom edge of the lowest row: the board's bottom.
     const float edgeY = _placedPositions.empty() ? 0.0f : _placedPositions.back().y - rowBelowPivot;
+    const int firstVisible = FirstVisibleSlot();
+    // The top edge of the window's top row.
+    const float topEdgeY = _placedPositions.empty()
+                               ? 0.0f
+                               : _placedPositions[static_cast<std::size_t>(firstVisible)].y + rowAbovePivot;
+    // The slot RefillTop puts the next row pushed out at the bottom into (see there).
+    int refillSlot = RefillStartSlot();
     for (int i = 0; i < ItemCount(); ++i) {
         LeaderboardItem* item = Item(i);
         Engine::UI::RectTransform* rect = item != nullptr ? item->RectTransform() : nullptr;
@@ -380,20 +396,31 @@ void LeaderboardUI::PlayAnimation() {
                                           *rect, {placed.x, placed.y - static_cast<float>(boost + 1) * step},
                                           _secondScrollDuration));
         }
+        const Scroll first{climbAt, _firstScrollDuration, at.y, at.y - static_cast<float>(boost) * step};
+        const Scroll second{settleAt, i < _playerItemId ? _secondScrollDuration : 0.0f, first.To,
+                            first.To - (i < _playerItemId ? step : 0.0f)};
+        Engine::UI::CanvasGroup* group = item->Owner().GetComponent<Engine::UI::CanvasGroup>();
+        if (group != nullptr && i < firstVisible && FinalSlot(i) >= firstVisible) {
+            // Nothing clips the board: a row from above the window fades in across its top edge.
+            const float from = CrossingTime(first, second, topEdgeY + rowBelowPivot);
+            const float to = CrossingTime(first, second, topEdgeY - rowAbovePivot);
+            sequence.Insert(from, Engine::UI::Tweens::Fade(*group, 1.0f, std::max(to - from, MinFade))
+                                      .SetEase(Engine::Tween::Ease::Linear));
+        }
         if (FinalSlot(i) >= ItemCount()) {
             // Slides out under the board: it fades as it goes and comes back at the top.
             _leavingRows.push_back(i);
-            if (Engine::UI::CanvasGroup* group = item->Owner().GetComponent<Engine::UI::CanvasGroup>()) {
-                // Nothing clips the board: the row fades while it crosses the board's bottom edge.
-                const Scroll first{climbAt, _firstScrollDuration, at.y,
-                                   at.y - static_cast<float>(boost) * step};
-                const Scroll second{settleAt, i < _playerItemId ? _secondScrollDuration : 0.0f, first.To,
-                                    first.To - (i < _playerItemId ? step : 0.0f)};
+            const bool backInView = refillSlot >= firstVisible;
+            --refillSlot;
+            if (group != nullptr) {
+                // The row fades while it crosses the board's bottom edge.
                 const float from = CrossingTime(first, second, edgeY + rowBelowPivot);
                 const float to = CrossingTime(first, second, edgeY - rowAbovePivot);
                 sequence.Insert(from, Engine::UI::Tweens::Fade(*group, 0.0f, std::max(to - from, MinFade))
                                           .SetEase(Engine::Tween::Ease::Linear));
-                sequence.Insert(shiftAt, Engine::UI::Tweens::Fade(*group, 1.0f, _scaleDuration));
+                if (backInView) {
+                    sequence.Insert(shiftAt, Engine::UI::Tweens::Fade(*group, 1.0f, _scaleDuration));
+                }
             }
         }
     }
@@ -410,20 +437,30 @@ void LeaderboardUI::PlayAnimation() {
     _animSequence = sequence;
 }
 
-void LeaderboardUI::RefillTop() {
-    // The climb leaves empty slots at the top as many as the rows it pushed out at the bottom:
-    // those rows come back there as the next opponents up, so the board stays full.
-    int slot = -1;
-    int place = 0;
-    int score = 0;
+int LeaderboardUI::TopStayingRow() const {
     for (int i = 0; i < _playerItemId - _currentPlayerBoost; ++i) {
         const LeaderboardItem* item = Item(i);
         if (item != nullptr && item->Owner().ActiveSelf()) {
-            slot = FinalSlot(i) - 1;
-            place = item->Place() - 1;
-            score = item->Score();
-            break;
+            return i;
         }
+    }
+    return -1;
+}
+
+int LeaderboardUI::RefillStartSlot() const {
+    const int top = TopStayingRow();
+    return top >= 0 ? FinalSlot(top) - 1 : -1;
+}
+
+void LeaderboardUI::RefillTop() {
+    // The climb leaves empty slots at the top as many as the rows it pushed out at the bottom:
+    // those rows come back there as the next opponents up, so the board stays full.
+    int slot = RefillStartSlot();
+    int place = 0;
+    int score = 0;
+    if (const LeaderboardItem* top = Item(TopStayingRow())) {
+        place = top->Place() - 1;
+        score = top->Score();
     }
     for (int index : _leavingRows) {
         LeaderboardItem* item = Item(index);

@@ -47,7 +47,8 @@ public:
             .Field("_scaleDuration", &LeaderboardUI::_scaleDuration)
             .Field("_firstScrollDuration", &LeaderboardUI::_firstScrollDuration)
             .Field("_secondScrollDuration", &LeaderboardUI::_secondScrollDuration)
-            .Field("_fitToParent", &LeaderboardUI::_fitToParent);
+            .Field("_fitToParent", &LeaderboardUI::_fitToParent)
+            .Field("_visibleRows", &LeaderboardUI::_visibleRows);
     }
     Engine::Result<void> Validate() const;
 
@@ -83,8 +84,14 @@ private:
     void RefillTop();
     void FinishAnimation();
     float ItemHeight() const;
+    // The top slot of the window of rows the board shows; the slots above it stay faded out.
+    int FirstVisibleSlot() const;
     // The slot (row index counted from the top) a row stands in once the climb is over.
     int FinalSlot(int index) const;
+    // The top active row the climb doesn't move past the player (-1 if none), and the slot above
+    // the one it ends in: where the rows pushed out at the bottom come back.
+    int TopStayingRow() const;
+    int RefillStartSlot() const;
 
     const LeaderboardConfig* _config = nullptr;
     const PlayersNames* _playersNames = nullptr;
@@ -103,6 +110,9 @@ private:
     // Shrinks _itemsParent (about its pivot) so that all rows fit its height on every screen shape,
     // and widens the rows to its width; the rows must then be anchored at its bottom edge.
     bool _fitToParent = false;
+    // Shows only the bottom rows of the board, so that they can be big enough to read: the fit
+    // makes room for these and the rows above fade out at the window's top edge. 0 shows them all.
+    int _visibleRows = 0;
 
     std::vector<Engine::Weak<LeaderboardItem>> _items;
     // Each row's position as PlaceItems left it.

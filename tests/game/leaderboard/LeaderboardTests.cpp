@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/tween/Registration.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Registration.h"
@@ -344,7 +345,7 @@ TEST_F(Leaderboard, BadConfigurationFailsItsLoadNamingTheField) {
     EXPECT_NE(result.Error().find("_maxPlayerBoost"), std::string::npos) << result.Error();
 }
 
-TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets) {
+TEST_F(Leaderboard, ShippedTemplateShowsAWindowOfReadableRowsOnPhonesAndTablets) {
     Engine::Data::AssetDatabase::SetRoot(SH_GAME_ASSETS);
     struct Screen {
         int width, height;
@@ -355,25 +356,31 @@ TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets)
         PlayerProfile::ResetForTests();
         Engine::Platform::Screen::SetSize(screen.width, screen.height);
         PlayerProfile::SetKillings(10);
+        // The board as tall as on the win screen of a 3:4 tablet, the shortest it gets there.
         Engine::Scene* scene = TestHarness::LoadSceneJson(R"({"objects": [
             {"name": "Stats", "components": [{"type": "StatsTracker"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-             "children": [{"template": "templates/ui/Leaderboard.json", "name": "Leaderboard"}]}]})");
+             "children": [{"template": "templates/ui/Leaderboard.json", "name": "Leaderboard", "overrides": [
+               {"path": ".", "type": "RectTransform", "_anchorMin": [0.03, 0.5], "_anchorMax": [0.97, 0.5],
+                "_sizeDelta": [0, 850]}]}]}]})");
         ASSERT_NE(scene, nullptr);
         PlayerProfile::SetKillings(14);
         Engine::GameObject* board = scene->Find("Canvas/Leaderboard");
         LeaderboardUI* ui = board != nullptr ? board->GetComponent<LeaderboardUI>() : nullptr;
         ASSERT_NE(ui, nullptr);
+        const auto* canvas = scene->Find("Canvas")->GetComponent<Engine::UI::Canvas>();
+        ASSERT_NE(canvas, nullptr);
         ui->ShowScores();
         const auto* boardRect = board->GetComponent<Engine::UI::RectTransform>();
         const Engine::UI::UiRect area = boardRect->ScreenRect();
-        // Nothing clips the board: a row that has slid out under it must have faded out.
+        // Nothing clips the board: a row out of it, under it or over it, must be faded out.
         for (int frame = 0; frame < 240; ++frame) {
             TestHarness::Step();
             for (int i = 0; i < ui->ItemCount(); ++i) {
                 const LeaderboardItem* item = ui->Item(i);
                 const Engine::UI::UiRect r = item->RectTransform()->ScreenRect();
-                if (item->Owner().ActiveSelf() && r.Y + r.Height < area.Y) {
+                const bool out = r.Y + r.Height < area.Y || r.Y > area.Y + area.Height;
+                if (item->Owner().ActiveSelf() && out) {
                     EXPECT_LT(item->Owner().GetComponent<Engine::UI::CanvasGroup>()->Alpha(), 0.05f)
                         << "row " << i << " at frame " << frame;
                 }
@@ -383,18 +390,28 @@ TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets)
         EXPECT_EQ(ui->Item(22)->Place(), 1500 - ui->CurrentPlayerBoost());
         EXPECT_GE(ui->CurrentPlayerBoost(), 3);
 
-        const float height = static_cast<float>(screen.height);
+        // After the climb the player's row and the rows round it are in full view, the rest faded.
+        int shown = 0;
+        float lowestHiddenY = area.Y + area.Height * 4.0f;
+        float highestShownTop = area.Y;
         for (int i = 0; i < 25; ++i) {
             SCOPED_TRACE(i);
             const LeaderboardItem* item = ui->Item(i);
             const Engine::Transform& row = item->Owner().GetTransform();
             EXPECT_EQ(row.Find("Highlight")->Owner().ActiveSelf(), i == 22);
             EXPECT_EQ(row.Find("Normal")->Owner().ActiveSelf(), i != 22);
-            // Back in full view after the climb, the board filled to its top.
             EXPECT_TRUE(item->Owner().ActiveSelf());
-            EXPECT_FLOAT_EQ(item->Owner().GetComponent<Engine::UI::CanvasGroup>()->Alpha(), 1.0f);
-            // Inside the board on screen, with type large enough to read at arm's length.
+            const float alpha = item->Owner().GetComponent<Engine::UI::CanvasGroup>()->Alpha();
             const Engine::UI::UiRect r = item->RectTransform()->ScreenRect();
+            if (alpha < 0.05f) {
+                lowestHiddenY = std::min(lowestHiddenY, r.Y);
+                continue;
+            }
+            EXPECT_FLOAT_EQ(alpha, 1.0f);
+            ++shown;
+            highestShownTop = std::max(highestShownTop, r.Y + r.Height);
+            // Inside the board on screen, with type that reads on a phone: 40 units of the
+            // 1080x1920 reference are 2.5 mm there.
             EXPECT_GE(r.Y, area.Y - 0.5f);
             EXPECT_LE(r.Y + r.Height, area.Y + area.Height + 0.5f);
             EXPECT_GE(r.X, area.X - 0.5f);
@@ -402,10 +419,12 @@ TEST_F(Leaderboard, ShippedTemplateFitsTwentyFiveReadableRowsOnPhonesAndTablets)
             const float pixelsPerUnit = r.Height / item->RectTransform()->SizeDelta().y;
             const float fontPixels =
                 row.Find("Name")->Owner().GetComponent<Engine::UI::Text>()->FontSize() * pixelsPerUnit;
-            EXPECT_GE(fontPixels, 0.016f * height);
+            EXPECT_GE(fontPixels, 40.0f * canvas->ScaleFactor());
         }
+        EXPECT_EQ(shown, 12);
+        EXPECT_GE(lowestHiddenY, highestShownTop - 0.5f) << "the faded rows are the ones above the window";
         EXPECT_GE(area.Y, 0.0f);
-        EXPECT_LE(area.Y + area.Height, height);
+        EXPECT_LE(area.Y + area.Height, static_cast<float>(screen.height));
         TestHarness::ResetWorld();
     }
 }

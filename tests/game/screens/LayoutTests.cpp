@@ -1,6 +1,7 @@
 // The shipped main scene's screens on portrait phones and a tablet: at 9:16, 9:19.5 with a notch
 // and 3:4, every text and button of each screen lies inside the safe area, buttons are big enough
-// for a thumb and don't overlap, and texts are large enough to read.
+// for a thumb and don't overlap, and texts are large enough to read, the leaderboard's rows too
+// once the win screen has opened it.
 #include "app/Wiring.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -9,8 +10,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/leaderboard/LeaderboardItem.h"
+#include "game/leaderboard/LeaderboardUI.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/screens/WinScreen.h"
 #include "tests/support/GameHarness.h"
@@ -34,6 +38,18 @@ bool Inside(const Engine::UI::UiRect& r, const Engine::Platform::ScreenRect& are
     constexpr float Slack = 1.0f;
     return r.X >= area.X - Slack && r.Y >= area.Y - Slack && r.X + r.Width <= area.X + area.Width + Slack &&
            r.Y + r.Height <= area.Y + area.Height + Slack;
+}
+
+// Faded out by a group between it and the screen's root: not on view.
+bool Faded(const Engine::GameObject& object, const Engine::GameObject& root) {
+    for (const Engine::Transform* t = &object.GetTransform(); t != nullptr && &t->Owner() != &root;
+         t = t->Parent()) {
+        const auto* group = t->Owner().GetComponent<Engine::UI::CanvasGroup>();
+        if (group != nullptr && group->Alpha() < 0.05f) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Overlap(const Engine::UI::UiRect& a, const Engine::UI::UiRect& b) {
@@ -87,17 +103,41 @@ TEST(ScreenLayout, EveryScreenFitsTheSafeAreaWithThumbSizedButtonsAndReadableTex
             ASSERT_NE(root, nullptr);
             const bool wasActive = root->ActiveSelf();
             root->SetActive(true);
+            if (auto* board =
+                    main->Find("Canvas/Win/Leaderboard")->GetComponent<UI::Leaderboard::LeaderboardUI>();
+                board != nullptr && std::string(name) == "Win") {
+                board->ShowScores(); // as the win screen does when it opens: the rows exist from here
+            }
             std::vector<Engine::UI::Text*> texts;
             root->GetComponentsInChildren(texts);
             std::vector<Engine::UI::Button*> buttons;
             root->GetComponentsInChildren(buttons);
             EXPECT_FALSE(texts.empty());
+            int rowTexts = 0;
             for (const Engine::UI::Text* text : texts) {
+                if (Faded(text->Owner(), *root)) {
+                    continue; // the leaderboard's rows above its window
+                }
                 const auto* rect = text->Owner().GetComponent<Engine::UI::RectTransform>();
                 ASSERT_NE(rect, nullptr) << text->Owner().Name();
-                EXPECT_TRUE(Inside(rect->ScreenRect(), safe)) << text->Owner().Name();
+                const Engine::UI::UiRect r = rect->ScreenRect();
+                EXPECT_TRUE(Inside(r, safe)) << text->Owner().Name();
                 EXPECT_GE(text->FontSize() * canvas->ScaleFactor(), 2.0f * mm) << text->Owner().Name();
+                const Engine::Transform* parent = text->Owner().GetTransform().Parent();
+                const auto* rowRect =
+                    parent != nullptr && parent->Owner().GetComponent<UI::Leaderboard::LeaderboardItem>()
+                        ? parent->Owner().GetComponent<Engine::UI::RectTransform>()
+                        : nullptr;
+                if (rowRect != nullptr) {
+                    // The board shrinks its rows to fit: measure the text as drawn.
+                    ++rowTexts;
+                    const float drawn =
+                        text->FontSize() * rowRect->ScreenRect().Height / rowRect->SizeDelta().y;
+                    EXPECT_GE(drawn, 2.5f * mm) << text->Owner().Name();
+                }
             }
+            EXPECT_EQ(rowTexts, std::string(name) == "Win" ? 12 * 3 : 0)
+                << "the rows in view, three texts each";
             std::vector<Engine::UI::UiRect> placed;
             for (const Engine::UI::Button* button : buttons) {
                 const auto* rect = button->Owner().GetComponent<Engine::UI::RectTransform>();
