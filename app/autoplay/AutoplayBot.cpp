@@ -18,6 +18,7 @@
 #include "game/environment/Gidrant.h"
 #include "game/environment/Obstacle.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/PowerHand.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelManager.h"
@@ -65,6 +66,23 @@ glm::vec3 PropBody(const Envirnoment::Obstacle& prop) {
     const Engine::Transform& transform = prop.GetTransform();
     const auto* collider = prop.Owner().GetComponent<Engine::Physics::Collider>();
     return collider != nullptr ? transform.TransformPoint(collider->Center()) : transform.Position();
+}
+
+// Where the aim must sit for the hand's beam to strike `target`. The beam leaves the hand, not the
+// eye, so the aim goes on the line from the beam's origin through the target, at the aim's own
+// distance. Putting the aim's picture on the target's misses by the parallax between hand and eye
+// whenever the aim sits far from the target's depth (often on a wide 3:4 screen).
+glm::vec3 BeamAimFor(const Hands::AimHandController& controller, const Hands::Aim& aim, glm::vec3 target) {
+    const auto* power = dynamic_cast<const Hands::PowerHand*>(controller.Hand());
+    if (power == nullptr) {
+        return target;
+    }
+    const glm::vec3 origin = power->RayOrigin();
+    const float toTarget = glm::distance(origin, target);
+    if (toTarget <= 0.0f) {
+        return target;
+    }
+    return origin + (target - origin) * (glm::distance(origin, aim.TargetPosition()) / toTarget);
 }
 
 // The bot's own random stream, drawn from the shared source's seed.
@@ -307,7 +325,8 @@ void AutoplayBot::Fight(const Levels::ControlPoint& point, float deltaTime) {
         if (enemy == nullptr && prop == nullptr) {
             continue;
         }
-        const glm::vec3 want = camera->WorldToScreenPoint(prop != nullptr ? PropBody(*prop) : Chest(*enemy));
+        const glm::vec3 target = prop != nullptr ? PropBody(*prop) : Chest(*enemy);
+        const glm::vec3 want = camera->WorldToScreenPoint(BeamAimFor(*hand, *aim, target));
         const glm::vec3 got = camera->WorldToScreenPoint(aim->TargetPosition());
         if (got.z <= 0.0f) {
             continue;

@@ -54,13 +54,14 @@ public:
                                float deltaTime);
     // After the damage of a step that reached an enemy.
     virtual void OnHitEnemy(Enemies::Enemy& enemy, float deltaTime);
+    // Where the beam leaves the hand.
+    glm::vec3 RayOrigin() const;
 
 protected:
     // Damages the IDamagable behind `object`; returns false when none was found.
     bool TryGiveDamage(Engine::GameObject& object, float deltaTime);
     // Looks only at the collider's own object.
     void TryPush(Engine::GameObject& object, const glm::vec3& dir, const glm::vec3& point);
-    glm::vec3 RayOrigin() const;
     void SetAttacking(bool attacking);
 
     const Data::RayPowerConfig* _config = nullptr;
