@@ -6,6 +6,7 @@
 #include "tests/support/TestLog.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
@@ -204,6 +205,8 @@ TEST(ListenerVolume, ClampsAndReadsBackWithoutDevice) {
 
 class ClipFiles : public ::testing::Test {
 protected:
+    ~ClipFiles() override { std::filesystem::remove_all(dir); }
+
     AudioSystem audio;
     std::string dir = AudioTest::TempDir();
 };

@@ -26,6 +26,14 @@ const std::string& RecordingPath() {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("sh_audio_wave_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
+        // Gone at exit: every run of the binary makes a folder of its own.
+        static const struct Cleanup {
+            std::filesystem::path Dir;
+            ~Cleanup() {
+                std::error_code ignored;
+                std::filesystem::remove_all(Dir, ignored);
+            }
+        } cleanup{dir};
         const std::string conf = (dir / "alsoft.conf").string();
         const std::string wav = (dir / "out.wav").string();
         std::ofstream(conf)

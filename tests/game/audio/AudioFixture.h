@@ -15,6 +15,7 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/WavFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,9 +56,10 @@ protected:
         Pooling::RegisterTypes();
         Audio::RegisterTypes();
         Audio::AudioObject::TimeScale = 1.0f;
-        root = std::filesystem::temp_directory_path() /
-               ("audio_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A table row's name holds a '/': one folder per row, none nested, so TearDown leaves nothing.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        root = std::filesystem::temp_directory_path() / ("audio_" + std::to_string(getpid()) + "_" + name);
         const int rate = ToneRateHz();
         MakeTone(root, "tone_a", 0.5f, 0.5f, rate);
         MakeTone(root, "tone_b", 0.5f, 0.5f, rate);
