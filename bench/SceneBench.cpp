@@ -2,6 +2,7 @@
 // templates (and the allocations each costs beyond its new objects), and the per-frame cost of
 // resuming routines.
 #include "bench/AllocationCounter.h"
+#include "bench/TempFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -101,8 +102,8 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     Engine::World::Reset();
     Engine::Data::AssetDatabase::Reset();
     Engine::Data::Registry::RegisterComponent<Follower>("Follower");
-    const auto root =
-        std::filesystem::temp_directory_path() / ("bench_templates_" + std::to_string(::getpid()));
+    static const Bench::TempFolder folder("bench_templates");
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "templates");
     std::string children;
     for (int i = 0; i < 9; ++i) {

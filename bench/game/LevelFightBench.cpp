@@ -5,6 +5,7 @@
 // reports draw calls and the CPU ms of a frame's step.
 #include "app/Wiring.h"
 #include "bench/AllocationCounter.h"
+#include "bench/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -43,8 +44,8 @@ const Levels::ControlPoint* StartFight(benchmark::State& state, int levelIndex =
     static bool started = false;
     if (!started) {
         started = true;
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / ("sh_bench_levels_" + std::to_string(::getpid()));
+        static const Bench::TempFolder folder("sh_bench_levels");
+        const std::filesystem::path& data = folder.Path();
         std::filesystem::remove_all(data);
         Engine::Application::SetPersistentDataPath(data.string());
         Engine::Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);

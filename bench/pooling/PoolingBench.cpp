@@ -1,6 +1,7 @@
 // Taking from and returning to a pool against instantiating and destroying the same template, and
 // the allocations a take costs once the pool is warm.
 #include "bench/AllocationCounter.h"
+#include "bench/TempFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -48,8 +49,8 @@ Setup Prepare(const char* prefab = "templates/Shot.json") {
     Engine::Data::AssetDatabase::Reset();
     Pooling::RegisterTypes();
     Engine::Data::Registry::RegisterComponent<Shot>("Shot");
-    const auto root =
-        std::filesystem::temp_directory_path() / ("bench_pooling_" + std::to_string(::getpid()));
+    static const Bench::TempFolder folder("bench_pooling");
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "templates");
     std::ofstream(root / "templates/Shot.json")
         << R"({"root": {"name": "Shot", "position": [0, 1, 0], "components": [{"type": "Shot", "_speed": 40}]}})";
