@@ -43,8 +43,8 @@ MATERIALS = {
 }
 
 
-def bone(spec):
-    name, position, children = spec
+def bone(entry):
+    name, position, children = entry
     obj = {"name": name, "position": position}
     kids = [bone(c) for c in children]
     if name == "Head":
