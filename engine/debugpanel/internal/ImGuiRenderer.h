@@ -1,6 +1,8 @@
 #pragma once
 // Draws Dear ImGui's draw data over the framebuffer: no depth, straight-alpha blending, scissored
 // per command. Holds the font atlas texture. Needs a current GL context for its whole life.
+#include "engine/render/internal/GlOverlay.h"
+
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
@@ -27,9 +29,7 @@ private:
     ImGuiRenderer() = default;
     bool Init(std::string& error);
 
-    GLuint _program = 0;
-    GLint _screenLocation = -1;
-    GLint _textureLocation = -1;
+    Render::GlOverlayProgram _program;
     GLuint _vao = 0;
     GLuint _vertices = 0;
     GLuint _indices = 0;

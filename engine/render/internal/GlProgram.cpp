@@ -1,6 +1,7 @@
 #include "engine/render/internal/GlProgram.h"
 
 #include "engine/render/ShaderSources.h"
+#include "engine/render/internal/GlSetup.h"
 
 #include <fmt/core.h>
 #include <utility>
@@ -14,31 +15,13 @@ constexpr const char* BuiltinNames[] = {"u_ViewProj", "u_InvViewProj", "u_Camera
 static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinUniform::Count));
 
 std::string Assemble(bool gles, std::initializer_list<std::string_view> parts) {
-    std::string text = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                            : "#version 330 core\nprecision highp float;\n";
+    std::string text = GlslVersionLine(gles);
+    text += gles ? "precision highp float;\nprecision highp int;\n" : "precision highp float;\n";
     for (std::string_view part : parts) {
         text += part;
         text += '\n';
     }
     return text;
-}
-
-GLuint Compile(GLenum stage, const std::string& text, std::string_view label, std::string& error) {
-    GLuint shader = glCreateShader(stage);
-    const char* source = text.c_str();
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error =
-            fmt::format("{} {} shader: {}", label, stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 } // namespace
@@ -77,28 +60,8 @@ bool GlProgram::Build(std::string_view label, std::string_view vertex, std::stri
     const std::string vsText = Assemble(gles, {common, vs});
     const std::string fsText = surface ? Assemble(gles, {common, FindShaderSource("surface.glsl"), fs})
                                        : Assemble(gles, {common, fs});
-    GLuint v = Compile(GL_VERTEX_SHADER, vsText, label, error);
-    if (v == 0) {
-        return false;
-    }
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fsText, label, error);
-    if (f == 0) {
-        glDeleteShader(v);
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, v);
-    glAttachShader(program, f);
-    glLinkProgram(program);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = fmt::format("{} link: {}", label, log);
-        glDeleteProgram(program);
+    const GLuint program = BuildGlProgram(label, vsText, fsText, error);
+    if (program == 0) {
         return false;
     }
     if (_program != 0) {

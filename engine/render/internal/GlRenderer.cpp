@@ -1,6 +1,7 @@
 #include "engine/render/internal/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/internal/GlSetup.h"
 
 #include <algorithm>
 #include <array>
@@ -184,10 +185,6 @@ const char* FragmentOf(ShaderKind kind) {
     return "unlit.frag";
 }
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
@@ -229,29 +226,18 @@ bool GlRenderer::Init(std::string& error) {
         return false;
     }
 
-    glGenTextures(1, &_whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    UploadRgbaTexture(_whiteTexture, 1, 1, white, GL_NEAREST, GL_REPEAT);
 
     glGenBuffers(1, &_instanceBuffer);
     glGenBuffers(1, &_dynamicBuffer);
     glGenVertexArrays(1, &_emptyVao);
-    glGenVertexArrays(1, &_dynamicVao);
-    glBindVertexArray(_dynamicVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
-                          Offset(offsetof(DynamicVertex, Position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
-                          Offset(offsetof(DynamicVertex, Uv)));
-    glEnableVertexAttribArray(ColorLocation);
-    glVertexAttribPointer(ColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
-                          Offset(offsetof(DynamicVertex, Color)));
-    glBindVertexArray(0);
+    constexpr VertexAttribute dynamicAttributes[] = {
+        {0, 3, GL_FLOAT, GL_FALSE, offsetof(DynamicVertex, Position)},
+        {2, 2, GL_FLOAT, GL_FALSE, offsetof(DynamicVertex, Uv)},
+        {ColorLocation, 4, GL_FLOAT, GL_FALSE, offsetof(DynamicVertex, Color)},
+    };
+    _dynamicVao = CreateVertexArray(_dynamicBuffer, 0, sizeof(DynamicVertex), dynamicAttributes);
     return true;
 }
 
@@ -336,19 +322,19 @@ const GlRenderer::GpuMesh* GlRenderer::SyncMesh(const RenderWorld& world, MeshHa
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                  interleaved.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(floats * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
-    glEnableVertexAttribArray(VertexColorLocation);
-    glVertexAttribPointer(VertexColorLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(8 * sizeof(float)));
+    constexpr VertexAttribute meshAttributes[] = {
+        {0, 3, GL_FLOAT, GL_FALSE, 0},
+        {1, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float)},
+        {2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float)},
+        {VertexColorLocation, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float)},
+    };
+    constexpr VertexAttribute skinAttributes[] = {
+        {JointsLocation, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float)},
+        {WeightsLocation, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float)},
+    };
+    SetVertexAttributes(stride, meshAttributes);
     if (skinned) {
-        glEnableVertexAttribArray(JointsLocation);
-        glVertexAttribPointer(JointsLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(12 * sizeof(float)));
-        glEnableVertexAttribArray(WeightsLocation);
-        glVertexAttribPointer(WeightsLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(16 * sizeof(float)));
+        SetVertexAttributes(stride, skinAttributes);
     } else {
         glDisableVertexAttribArray(JointsLocation);
         glDisableVertexAttribArray(WeightsLocation);
@@ -381,22 +367,10 @@ GLuint GlRenderer::SyncTexture(const RenderWorld& world, TextureHandle handle) {
     if (gpu.Id != 0 && gpu.Generation == handle.Generation && gpu.Revision == entry->Revision) {
         return gpu.Id;
     }
-    if (gpu.Id == 0) {
-        glGenTextures(1, &gpu.Id);
-    }
     const TextureData& data = entry->Data;
-    glBindTexture(GL_TEXTURE_2D, gpu.Id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.Width, data.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 data.Pixels.data());
     const bool linear = data.Filter == TextureFilter::Linear;
-    if (linear) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    const GLint wrap = data.Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    UploadRgbaTexture(gpu.Id, data.Width, data.Height, data.Pixels.data(), linear ? GL_LINEAR : GL_NEAREST,
+                      data.Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE, linear);
     gpu.Generation = handle.Generation;
     gpu.Revision = entry->Revision;
     return gpu.Id;
@@ -728,13 +702,14 @@ void GlRenderer::DrawBatches(const RenderWorld& world, std::span<const Batch> ba
             glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
             const std::size_t first = static_cast<std::size_t>(b.First) * sizeof(Instance);
             for (GLuint c = 0; c < 4; ++c) {
-                glVertexAttribPointer(InstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      Offset(first + offsetof(Instance, World) + c * sizeof(glm::vec4)));
+                glVertexAttribPointer(
+                    InstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                    BufferOffset(first + offsetof(Instance, World) + c * sizeof(glm::vec4)));
             }
             glVertexAttribPointer(ColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  Offset(first + offsetof(Instance, Color)));
+                                  BufferOffset(first + offsetof(Instance, Color)));
             glVertexAttribPointer(DissolveLocation, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  Offset(first + offsetof(Instance, DissolveAmount)));
+                                  BufferOffset(first + offsetof(Instance, DissolveAmount)));
             glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, nullptr, b.Count);
             stats.DrawnItems += b.Count;
             stats.Triangles += mesh->IndexCount / 3 * b.Count;

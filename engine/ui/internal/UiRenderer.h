@@ -2,6 +2,7 @@
 // Draws the canvas triangles over whatever is in the framebuffer: no depth, straight-alpha
 // blending, one draw call per texture run. Needs a current GL context for its whole life.
 // Textures of the canvas table are uploaded on first use; buffers only grow.
+#include "engine/render/internal/GlOverlay.h"
 #include "engine/ui/UiMesh.h"
 
 #include <epoxy/gl.h>
@@ -31,9 +32,7 @@ private:
     bool Init(std::string& error);
     GLuint TextureFor(const CanvasSystem& textures, int slot);
 
-    GLuint _program = 0;
-    GLint _screenLocation = -1;
-    GLint _textureLocation = -1;
+    Render::GlOverlayProgram _program;
     GLuint _vao = 0;
     GLuint _buffer = 0;
     std::size_t _capacity = 0;
