@@ -23,8 +23,8 @@ public:
     // Returns false with the GL log, named by `label`, in `error`.
     bool Build(std::string_view label, OverlayOrigin origin, std::string& error);
 
-    // Sets the pass state for a framebuffer of `width` x `height` pixels and binds the program, its
-    // texture on unit 0 (the caller binds the texture and its vertex array).
+    // Sets the pass state for a framebuffer of `width` x `height` pixels and binds the program, which
+    // samples texture unit 0; the caller binds its vertex array and each draw's texture.
     void Begin(float width, float height) const;
     // Unbinds the vertex array and turns depth testing and writing back on, as the scene expects.
     static void End();
