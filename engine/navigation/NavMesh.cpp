@@ -140,24 +140,29 @@ Engine::Result<BakedMesh> NavMesh::Bake(const BakeInput& input, const BakeSettin
     }
 
     rcContext ctx(false);
-    RecastPtr<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        return fail("out of memory for the heightfield");
-    }
-    std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices, vertexCount, triangles.data(),
-                            triangleCount, areas.data());
-    if (!rcRasterizeTriangles(&ctx, vertices, vertexCount, triangles.data(), areas.data(), triangleCount,
-                              *solid, cfg.walkableClimb)) {
-        return fail("rasterising the triangles failed");
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+    {
+        // The voxels are needed only until they are compacted: freed then, they and the region
+        // building never take memory at the same time (a level's wide ground is a million cells).
+        RecastPtr<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
+        if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+            return fail("out of memory for the heightfield");
+        }
+        std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), 0);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices, vertexCount, triangles.data(),
+                                triangleCount, areas.data());
+        if (!rcRasterizeTriangles(&ctx, vertices, vertexCount, triangles.data(), areas.data(), triangleCount,
+                                  *solid, cfg.walkableClimb)) {
+            return fail("rasterising the triangles failed");
+        }
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+            return fail("building walkable regions failed");
+        }
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return fail("building walkable regions failed");
     }

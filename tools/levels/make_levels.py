@@ -21,6 +21,13 @@ ENEMIES = "templates/enemies/"
 PROPS = "templates/props/"
 # Height of each prop's origin above the ground (the breakables are centred on theirs).
 PROP_LIFT = {"Crate": 0.5, "CoinBox": 0.4, "Barrel": 0.55, "Rock": 0.4, "Hydrant": 0.0, "ElectricityTower": 0.0}
+# How far a fight can carry an enemy from where it stands: the water ray's push (2500 on a muscle,
+# the strongest) held on an enemy 15 m ahead until it leaves the ray's 25 m reach sends it about
+# 81 m over open ground (game_shipped_levels_tests measures it), with a margin. The ground, and so
+# the navigation mesh baked from it, reaches this far round every enemy, and a little more, so a
+# pushed enemy lands where it can walk back from.
+PUSH_REACH = 90.0
+GROUND_PAST_REACH = 3.0
 
 
 def write(rel, data, compact=False):
@@ -304,6 +311,14 @@ class Level:
         xs = [p[0] for p in self.samples]
         zs = [p[1] for p in self.samples]
         self.bounds = (min(xs) - 28, max(xs) + 28, min(zs) - 30, max(zs) + 30)
+        # Scenery is scattered within `bounds` (the same random numbers as ever); the ground goes on
+        # under every enemy's push reach.
+        reach = PUSH_REACH + GROUND_PAST_REACH
+        ex = [ex for spots in self.enemy_spots().values() for _, ex, _, _ in spots]
+        ez = [ez for spots in self.enemy_spots().values() for _, _, ez, _ in spots]
+        x0, x1, z0, z1 = self.bounds
+        self.ground_bounds = (min([x0] + [x - reach for x in ex]), max([x1] + [x + reach for x in ex]),
+                              min([z0] + [z - reach for z in ez]), max([z1] + [z + reach for z in ez]))
 
     def path_strip(self):
         """Flat stones along the curve the player rides, so the way ahead reads on the ground."""
@@ -322,7 +337,7 @@ class Level:
         return out
 
     def scene(self, continue_delay=1.0):
-        x0, x1, z0, z1 = self.bounds
+        x0, x1, z0, z1 = self.ground_bounds
         width, depth = x1 - x0, z1 - z0
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
         ground = {"name": "Ground", "position": [round(cx, 3), -0.5, round(cz, 3)],

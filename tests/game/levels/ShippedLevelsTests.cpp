@@ -1,5 +1,6 @@
 // The shipped levels on the shipped enemies: each loads over a player, stands its enemies in view
-// of every stop on walkable ground, keeps its navigation mesh for the next load, and can be won.
+// of every stop on walkable ground that goes on as far as a push can carry them, keeps its
+// navigation mesh for the next load, and can be won.
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Registration.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
@@ -18,16 +19,19 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Registration.h"
+#include "engine/physics/SceneQueries.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Registration.h"
 #include "engine/spline/Registration.h"
 #include "engine/ui/Registration.h"
 #include "game/audio/Registration.h"
 #include "game/core/Hub.h"
+#include "game/data/PowerConfig.h"
 #include "game/data/Registration.h"
 #include "game/debug/DebugOptions.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBodyPart.h"
 #include "game/enemies/Registration.h"
 #include "game/environment/Obstacle.h"
 #include "game/environment/Registration.h"
@@ -42,9 +46,12 @@
 #include "game/utility/Registration.h"
 #include "tests/support/GameHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -244,6 +251,129 @@ TEST_P(ShippedLevelsTest, IsWonByClearingEveryPointInTurn) {
     EXPECT_FALSE(manager->LevelFailed());
 }
 
+// How far a fight can carry an enemy from where it stands (PushReachTest measures the strongest
+// push: about 81 m), as far as tools/levels/make_levels.py lays each level's ground round every enemy.
+constexpr float PushReach = 90.0f;
+
+// Wherever a push can land an enemy there is ground, and open ground there is on the navigation
+// mesh: an enemy that gets up there walks back on its own, without a jump onto the mesh.
+TEST_P(ShippedLevelsTest, EveryEnemyLandsOnWalkableGroundWhereverAPushCarriesIt) {
+    Levels::LevelManager* manager = LoadLevel();
+    ASSERT_NE(manager, nullptr);
+    const Navigation::NavMesh* mesh = Navigation::NavigationScene::Mesh();
+    ASSERT_NE(mesh, nullptr);
+    std::vector<glm::vec2> spawns;
+    for (int i = 0; i + 1 < manager->ControlPointCount(); ++i) {
+        manager->SetCurrentControlPoint(i);
+        Levels::ControlPoint* point = manager->CurrentControlPoint();
+        point->ToggleContent(true);
+        TestHarness::Step();
+        for (const Weak<Enemies::Enemy>& weak : point->AllEnemies()) {
+            if (const Enemies::Enemy* enemy = weak.Get()) {
+                const glm::vec3 feet = enemy->Owner().GetTransform().Position();
+                spawns.emplace_back(feet.x, feet.z);
+            }
+        }
+        point->ToggleContent(false); // its props and enemies out of the queries below
+    }
+    TestHarness::Step();
+    ASSERT_FALSE(spawns.empty());
+    glm::vec2 low = spawns.front();
+    glm::vec2 high = spawns.front();
+    for (const glm::vec2 spawn : spawns) {
+        low = glm::min(low, spawn - PushReach);
+        high = glm::max(high, spawn + PushReach);
+    }
+
+    // What the level's surface bakes from: static colliders on layer 0.
+    const Physics::LayerMask baked = Physics::MaskOf(0);
+    int open = 0;
+    int faults = 0;
+    auto fault = [&faults](float x, float z, const char* what) {
+        if (++faults <= 5) { // the first few say where
+            ADD_FAILURE() << what << " at (" << x << ", " << z << ")";
+        }
+    };
+    for (float z = low.y; z <= high.y; z += 2.0f) {
+        for (float x = low.x; x <= high.x; x += 2.0f) {
+            const glm::vec2 at(x, z);
+            bool inReach = false;
+            for (const glm::vec2 spawn : spawns) {
+                inReach = inReach || glm::distance(at, spawn) <= PushReach;
+            }
+            if (!inReach) {
+                continue;
+            }
+            Physics::ColliderHit ground;
+            if (!Physics::Raycast(glm::vec3(x, 50.0f, z), glm::vec3(0.0f, -1.0f, 0.0f), 100.0f, ground,
+                                  baked)) {
+                fault(x, z, "no ground");
+                continue;
+            }
+            // Scenery stands here, or close enough that the mesh keeps an agent's radius off it.
+            Physics::Collider* beside[1] = {};
+            if (ground.Point.y > 0.4f ||
+                Physics::OverlapBox(glm::vec3(x, 1.2f, z), glm::vec3(1.2f, 1.0f, 1.2f),
+                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), beside, baked) > 0) {
+                continue;
+            }
+            ++open;
+            glm::vec3 onMesh(0.0f);
+            const bool found = mesh->NearestPoint(ground.Point, glm::vec3(1.0f), onMesh);
+            if (!found || glm::distance(at, glm::vec2(onMesh.x, onMesh.z)) > 0.5f) {
+                fault(x, z, "open ground off the mesh");
+            }
+        }
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_GT(open, 2000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Values("level_01", "level_02", "level_03"));
+
+// The strongest push of the shipped powers, on an enemy's muscles over open ground, from a hand
+// 15 m off (the nearest a level stands its enemies to their stop) for as long as the enemy stays
+// within a ray's 25 m reach: it carries the enemy far, but not past the ground the levels lay.
+using PushReachTest = ShippedLevelsTest;
+
+TEST_P(PushReachTest, TheStrongestPushCarriesAnEnemyLessFarThanTheGroundReaches) {
+    const auto powers = Engine::Data::AssetDatabase::ListFolder("powers", ".json");
+    ASSERT_TRUE(powers) << powers.Error();
+    float strongest = 0.0f;
+    for (const std::string& power : powers.Value()) {
+        const auto ray = Engine::Data::AssetDatabase::Load<::Data::RayPowerConfig>(power);
+        if (ray) { // the other kinds don't push
+            strongest = std::max(strongest, ray.Value()->PuppetPushForce());
+        }
+    }
+    ASSERT_GT(strongest, 0.0f);
+
+    Scene* open = TestHarness::LoadSceneJson(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "_size": [400, 1, 400]}]},
+        {"template": "templates/enemies/EnemyWater.json", "name": "Enemy"}]})",
+                                             "Open ground", LoadSceneMode::Additive);
+    ASSERT_NE(open, nullptr);
+    const float step = Time::FixedDeltaTime();
+    TestHarness::Step(30, step); // standing
+    const GameObject* hips = open->Find("Enemy/Ragdoll/Hips");
+    ASSERT_NE(hips, nullptr);
+    auto* part = hips->GetComponent<Enemies::EnemyBodyPart>();
+    ASSERT_NE(part, nullptr);
+    const glm::vec3 start = hips->GetTransform().Position();
+    const glm::vec3 hand = start + glm::vec3(0.0f, 0.0f, 15.0f);
+    for (float t = 0.0f; t < 12.0f; t += step) {
+        const glm::vec3 at = hips->GetTransform().Position();
+        if (glm::distance(at, hand) < 25.0f) {
+            part->HitMuscle(glm::normalize(at - hand) * strongest, at);
+        }
+        TestHarness::Step(1, step);
+    }
+    const glm::vec3 end = hips->GetTransform().Position();
+    const float carried = glm::distance(glm::vec2(start.x, start.z), glm::vec2(end.x, end.z));
+    EXPECT_GT(carried, 10.0f) << "the push held on it";
+    EXPECT_LT(carried, PushReach) << "past the levels' ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PushReachTest, testing::Values("level_01"));
 
 } // namespace
