@@ -152,6 +152,9 @@ std::string SizeText(std::uint64_t bytes) {
 
 Result<void> CheckEvent(const RecordedInput& r, std::uint32_t previousFrame, std::uint32_t frames) {
     const InputEvent& e = r.Event;
+    if (static_cast<int>(e.Kind) >= InputKindCount) {
+        return Result<void>::Failure(fmt::format("is of unknown kind {}", static_cast<int>(e.Kind)));
+    }
     if (r.Frame < 1 || r.Frame > frames) {
         return Result<void>::Failure(
             fmt::format("is in frame {}, outside the run's {} frames", r.Frame, frames));
@@ -177,12 +180,63 @@ Result<void> CheckEvent(const RecordedInput& r, std::uint32_t previousFrame, std
     return Result<void>::Success();
 }
 
+// What the file's fields may hold, for the reader and the writer alike: whatever one refuses, the
+// other does too, so a recording that was written can always be read back.
+Result<void> CheckFields(const InputRecording& r) {
+    if (!std::isfinite(r.FrameDelta) || !(r.FrameDelta > 0.0f) || r.FrameDelta > 1.0f) {
+        return Result<void>::Failure(fmt::format("a frame delta of {} s, not between 0 and 1", r.FrameDelta));
+    }
+    constexpr int MaxSide = 0xFFFF; // a u16 in the file
+    const auto side = [](int v) { return v >= 1 && v <= MaxSide; };
+    if (!side(r.WindowSize.x) || !side(r.WindowSize.y) || !side(r.DrawableSize.x) ||
+        !side(r.DrawableSize.y)) {
+        return Result<void>::Failure(fmt::format("a screen of {}x{} points and {}x{} pixels", r.WindowSize.x,
+                                                 r.WindowSize.y, r.DrawableSize.x, r.DrawableSize.y));
+    }
+    if (r.Scene.empty() || r.Scene.size() > InputRecording::MaxSceneName) {
+        return Result<void>::Failure(fmt::format("a scene name of {}", SizeText(r.Scene.size())));
+    }
+    for (const char c : r.Scene) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return Result<void>::Failure("the scene name holds a control character");
+        }
+    }
+    if (r.SaveFile && r.SaveFile->size() > InputRecording::MaxSaveFile) {
+        return Result<void>::Failure(fmt::format("a save file of {}, more than {}",
+                                                 SizeText(r.SaveFile->size()),
+                                                 SizeText(InputRecording::MaxSaveFile)));
+    }
+    std::uint32_t previousFrame = 0;
+    for (std::size_t i = 0; i < r.Inputs.size(); ++i) {
+        if (const Result<void> checked = CheckEvent(r.Inputs[i], previousFrame, r.Frames); !checked) {
+            return Result<void>::Failure(fmt::format("event {} {}", i + 1, checked.Error()));
+        }
+        previousFrame = r.Inputs[i].Frame;
+    }
+    return Result<void>::Success();
+}
+
+std::uint64_t FileBytes(const InputRecording& r) {
+    return std::uint64_t{FixedHeaderBytes} + 2 + r.Scene.size() + 1 + 4 +
+           (r.SaveFile ? r.SaveFile->size() : 0) + 4 + std::uint64_t{r.Inputs.size()} * EventBytes +
+           ChecksumBytes;
+}
+
 } // namespace
 
-std::vector<std::uint8_t> WriteInputRecording(const InputRecording& recording) {
+Result<std::vector<std::uint8_t>> WriteInputRecording(const InputRecording& recording) {
+    using Written = Result<std::vector<std::uint8_t>>;
+    if (const Result<void> checked = CheckFields(recording); !checked) {
+        return Written::Failure(checked.Error());
+    }
+    const std::uint64_t size = FileBytes(recording);
+    if (size > InputRecording::MaxFileBytes) {
+        return Written::Failure(fmt::format("a file of {}, more than the {} a recording may be",
+                                            SizeText(size), SizeText(InputRecording::MaxFileBytes)));
+    }
     Writer w;
-    w.Bytes.reserve(FixedHeaderBytes + recording.Scene.size() + recording.Inputs.size() * EventBytes + 64 +
-                    (recording.SaveFile ? recording.SaveFile->size() : 0));
+    w.Bytes.reserve(static_cast<std::size_t>(size));
     w.Raw(Magic);
     w.U16(InputRecording::Version);
     w.U16(0);
@@ -210,7 +264,7 @@ std::vector<std::uint8_t> WriteInputRecording(const InputRecording& recording) {
         w.F32(r.Event.Position.y);
     }
     w.U32(Crc32(w.Bytes));
-    return std::move(w.Bytes);
+    return Written::Success(std::move(w.Bytes));
 }
 
 Result<InputRecording> ReadInputRecording(std::span<const std::uint8_t> bytes) {
@@ -262,31 +316,12 @@ Result<InputRecording> ReadInputRecording(std::span<const std::uint8_t> bytes) {
     out.WindowSize.y = r.U16();
     out.DrawableSize.x = r.U16();
     out.DrawableSize.y = r.U16();
-    if (!std::isfinite(out.FrameDelta) || !(out.FrameDelta > 0.0f) || out.FrameDelta > 1.0f) {
-        return Fail(fmt::format("damaged: a frame delta of {} s, not between 0 and 1", out.FrameDelta));
-    }
-    if (out.WindowSize.x < 1 || out.WindowSize.y < 1 || out.DrawableSize.x < 1 || out.DrawableSize.y < 1) {
-        return Fail(fmt::format("damaged: a screen of {}x{} points and {}x{} pixels", out.WindowSize.x,
-                                out.WindowSize.y, out.DrawableSize.x, out.DrawableSize.y));
-    }
     const std::span<const std::uint8_t> scene = r.Take(r.U16());
-    if (scene.empty() || scene.size() > InputRecording::MaxSceneName) {
-        return Fail(fmt::format("damaged: a scene name of {}", SizeText(scene.size())));
-    }
-    for (const std::uint8_t c : scene) {
-        if (c < 0x20 || c == 0x7f) {
-            return Fail("damaged: the scene name holds a control character");
-        }
-    }
     out.Scene.assign(scene.begin(), scene.end());
     const std::uint8_t hasSave = r.U8();
     const std::uint32_t saveBytes = r.U32();
     if (hasSave > 1 || (hasSave == 0 && saveBytes != 0)) {
         return Fail("damaged: the save file's marker is neither yes nor no");
-    }
-    if (saveBytes > InputRecording::MaxSaveFile) {
-        return Fail(fmt::format("damaged: a save file of {}, more than {}", SizeText(saveBytes),
-                                SizeText(InputRecording::MaxSaveFile)));
     }
     if (hasSave != 0) {
         const std::span<const std::uint8_t> save = r.Take(saveBytes);
@@ -294,33 +329,31 @@ Result<InputRecording> ReadInputRecording(std::span<const std::uint8_t> bytes) {
     }
     const std::uint32_t count = r.U32();
     out.Inputs.reserve(count);
-    std::uint32_t previousFrame = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         RecordedInput in;
         in.Frame = r.U32();
-        const std::uint8_t kind = r.U8();
+        in.Event.Kind = static_cast<InputKind>(r.U8());
         in.Event.Pointer = static_cast<std::int8_t>(r.U8());
         const std::uint16_t padding = r.U16();
         in.Event.Position.x = r.F32();
         in.Event.Position.y = r.F32();
-        if (kind >= InputKindCount) {
-            return Fail(fmt::format("damaged: event {} is of unknown kind {}", i + 1, kind));
-        }
         if (padding != 0) {
             return Fail(fmt::format("damaged: event {} has stray bytes in its padding", i + 1));
         }
-        in.Event.Kind = static_cast<InputKind>(kind);
-        if (const Result<void> checked = CheckEvent(in, previousFrame, out.Frames); !checked) {
-            return Fail(fmt::format("damaged: event {} {}", i + 1, checked.Error()));
-        }
-        previousFrame = in.Frame;
         out.Inputs.push_back(in);
+    }
+    if (const Result<void> checked = CheckFields(out); !checked) {
+        return Fail("damaged: " + checked.Error());
     }
     return Result<InputRecording>::Success(std::move(out));
 }
 
 Result<void> SaveInputRecording(const std::string& path, const InputRecording& recording) {
-    const std::vector<std::uint8_t> bytes = WriteInputRecording(recording);
+    const Result<std::vector<std::uint8_t>> written = WriteInputRecording(recording);
+    if (!written) {
+        return Result<void>::Failure("can't be written: " + written.Error()); // and no file is made
+    }
+    const std::vector<std::uint8_t>& bytes = written.Value();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) {
         return Result<void>::Failure(fmt::format("can't be written: {}", std::strerror(errno)));

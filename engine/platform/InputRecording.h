@@ -44,12 +44,15 @@ struct InputRecording {
     friend bool operator==(const InputRecording&, const InputRecording&) = default;
 };
 
-std::vector<std::uint8_t> WriteInputRecording(const InputRecording& recording);
+// Refuses, with the reason, a recording its reader would refuse (no scene, a size or delta the file
+// can't hold, events out of order or off the screen...), so every file written reads back.
+Result<std::vector<std::uint8_t>> WriteInputRecording(const InputRecording& recording);
 // Checks everything: the magic, the version, the sizes against the file's length, the checksum,
 // then every field. The error says in plain words what is wrong, without the file's name.
 Result<InputRecording> ReadInputRecording(std::span<const std::uint8_t> bytes);
 
-// The same through a file; the error still leaves the file's name to the caller.
+// The same through a file; the error still leaves the file's name to the caller. A recording the
+// writer refuses leaves no file behind.
 Result<void> SaveInputRecording(const std::string& path, const InputRecording& recording);
 Result<InputRecording> LoadInputRecording(const std::string& path);
 

@@ -54,7 +54,9 @@ void Read(const std::vector<std::uint8_t>& bytes) {
         Check(std::isfinite(input.Event.Position.x) && std::isfinite(input.Event.Position.y));
         frame = input.Frame;
     }
-    const auto again = Engine::Platform::ReadInputRecording(Engine::Platform::WriteInputRecording(recording));
+    const auto written = Engine::Platform::WriteInputRecording(recording);
+    Check(written.Ok());
+    const auto again = Engine::Platform::ReadInputRecording(written.Value());
     Check(again.Ok() && again.Value() == recording);
 }
 
