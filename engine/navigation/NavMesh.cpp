@@ -6,22 +6,29 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace Engine::Navigation {
 
 namespace {
 
 constexpr char FileMagic[4] = {'S', 'H', 'N', 'M'};
-constexpr std::uint32_t FileVersion = 1;
+constexpr std::uint32_t FileVersion = 2;
 constexpr int VertsPerPoly = 6;
 constexpr unsigned short WalkableFlag = 1;
-// A single tile; larger input is a level-design error better reported than half-baked.
+// The mesh is baked in square tiles of this many cells, one at a time, so a bake holds one tile's
+// voxels however wide the ground (a level's ground is over a million cells).
+constexpr int TileCells = 512;
+// A tile larger than this is a level-design error better reported than half-baked.
 constexpr std::size_t MaxTileBytes = 64u * 1024u * 1024u;
+constexpr std::uint64_t MaxTiles = 1u << 12;
 
 struct Fnv {
     std::uint64_t Value = 1469598103934665603ull;
@@ -37,9 +44,12 @@ struct Fnv {
     }
 };
 
-std::uint64_t HashBytes(const std::vector<unsigned char>& data) {
+std::uint64_t HashTiles(const std::vector<std::vector<unsigned char>>& tiles) {
     Fnv fnv;
-    fnv.Bytes(data.data(), data.size());
+    for (const std::vector<unsigned char>& tile : tiles) {
+        fnv.Add(static_cast<std::uint64_t>(tile.size()));
+        fnv.Bytes(tile.data(), tile.size());
+    }
     return fnv.Value;
 }
 
@@ -51,16 +61,24 @@ struct RecastPtr {
     T& operator*() const { return *Ptr; }
 };
 
-Engine::Result<std::unique_ptr<NavMesh::Impl>> FromTile(std::vector<unsigned char> tile) {
+Engine::Result<std::unique_ptr<NavMesh::Impl>> FromTiles(const dtNavMeshParams& params,
+                                                         std::vector<std::vector<unsigned char>> tiles) {
     using R = Engine::Result<std::unique_ptr<NavMesh::Impl>>;
     auto impl = std::make_unique<NavMesh::Impl>();
-    impl->TileData = std::move(tile);
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(impl->TileData.size()), DT_ALLOC_PERM));
-    std::memcpy(data, impl->TileData.data(), impl->TileData.size());
+    impl->Params = params;
+    impl->Tiles = std::move(tiles);
     impl->Mesh.reset(dtAllocNavMesh());
-    if (dtStatusFailed(impl->Mesh->init(data, static_cast<int>(impl->TileData.size()), DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return R::Failure("the navigation data is not a valid tile");
+    if (dtStatusFailed(impl->Mesh->init(&params))) {
+        return R::Failure("the navigation tile layout is not valid");
+    }
+    for (const std::vector<unsigned char>& tile : impl->Tiles) {
+        const int size = static_cast<int>(tile.size());
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(impl->Mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return R::Failure("the navigation data is not a valid tile");
+        }
     }
     impl->Query.reset(dtAllocNavMeshQuery());
     if (dtStatusFailed(impl->Query->init(impl->Mesh.get(), 2048))) {
@@ -68,6 +86,97 @@ Engine::Result<std::unique_ptr<NavMesh::Impl>> FromTile(std::vector<unsigned cha
     }
     impl->Filter.setIncludeFlags(WalkableFlag);
     return R::Success(std::move(impl));
+}
+
+// The triangles of one tile's area (and its border), with their walkable marks.
+struct TileInput {
+    const float* Vertices;
+    int VertexCount;
+    std::vector<int> Triangles;
+    std::vector<unsigned char> Areas;
+};
+
+// One tile of the mesh: its Detour data, empty when nothing walkable lies in it, or a failure.
+Engine::Result<std::vector<unsigned char>> BakeTile(rcContext& ctx, const rcConfig& cfg, const TileInput& in,
+                                                    const BakeSettings& s, int tileX, int tileZ) {
+    using R = Engine::Result<std::vector<unsigned char>>;
+    const int triangleCount = static_cast<int>(in.Triangles.size() / 3);
+    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
+    {
+        // The voxels are needed only until they are compacted.
+        RecastPtr<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
+        if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+            return R::Failure("out of memory for the heightfield");
+        }
+        if (!rcRasterizeTriangles(&ctx, in.Vertices, in.VertexCount, in.Triangles.data(), in.Areas.data(),
+                                  triangleCount, *solid, cfg.walkableClimb)) {
+            return R::Failure("rasterising the triangles failed");
+        }
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+            return R::Failure("building walkable regions failed");
+        }
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return R::Failure("building walkable regions failed");
+    }
+    RecastPtr<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
+    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        return R::Failure("tracing region contours failed");
+    }
+    if (contours->nconts == 0) {
+        return R::Success({});
+    }
+    RecastPtr<rcPolyMesh, rcFreePolyMesh> poly{rcAllocPolyMesh()};
+    if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
+        return R::Failure("building polygons failed");
+    }
+    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
+    if (!rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+        return R::Failure("building the detail mesh failed");
+    }
+    if (poly->npolys == 0) {
+        return R::Success({});
+    }
+    for (int i = 0; i < poly->npolys; ++i) {
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.AgentHeight;
+    params.walkableRadius = s.AgentRadius;
+    params.walkableClimb = s.AgentMaxClimb;
+    params.tileX = tileX;
+    params.tileY = tileZ;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        return R::Failure("Detour refused a tile's polygons (too many vertices for one tile?)");
+    }
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    return R::Success(std::move(tile));
 }
 
 } // namespace
@@ -133,88 +242,89 @@ Engine::Result<BakedMesh> NavMesh::Bake(const BakeInput& input, const BakeSettin
     cfg.maxVertsPerPoly = VertsPerPoly;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(vertices, vertexCount, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 100'000'000ll) {
+    // Each tile sees the geometry a little past its edges, so what stands beside an edge still
+    // keeps the agents' radius off it.
+    cfg.tileSize = TileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = TileCells + 2 * cfg.borderSize;
+    cfg.height = cfg.width;
+    float bmin[3];
+    float bmax[3];
+    rcCalcBounds(vertices, vertexCount, bmin, bmax);
+    int gridWidth = 0;
+    int gridHeight = 0;
+    rcCalcGridSize(bmin, bmax, cfg.cs, &gridWidth, &gridHeight);
+    if (gridWidth <= 0 || gridHeight <= 0 || static_cast<long long>(gridWidth) * gridHeight > 100'000'000ll) {
         return fail("the input covers no ground area, or too much for one grid at this cell size");
     }
+    const int tilesX = (gridWidth + TileCells - 1) / TileCells;
+    const int tilesZ = (gridHeight + TileCells - 1) / TileCells;
+    const float tileWorld = static_cast<float>(TileCells) * cfg.cs;
+    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
 
     rcContext ctx(false);
-    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
-    {
-        // The voxels are needed only until they are compacted: freed then, they and the region
-        // building never take memory at the same time (a level's wide ground is a million cells).
-        RecastPtr<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
-        if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-            return fail("out of memory for the heightfield");
+    std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices, vertexCount, triangles.data(),
+                            triangleCount, areas.data());
+    // Each triangle's extent across, to hand each tile only the triangles it touches.
+    std::vector<glm::vec4> extents(static_cast<std::size_t>(triangleCount));
+    for (int t = 0; t < triangleCount; ++t) {
+        glm::vec4 e(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3& v =
+                input.Vertices[static_cast<std::size_t>(triangles[static_cast<std::size_t>(t * 3 + k)])];
+            e = glm::vec4(std::min(e.x, v.x), std::min(e.y, v.z), std::max(e.z, v.x), std::max(e.w, v.z));
         }
-        std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), 0);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices, vertexCount, triangles.data(),
-                                triangleCount, areas.data());
-        if (!rcRasterizeTriangles(&ctx, vertices, vertexCount, triangles.data(), areas.data(), triangleCount,
-                                  *solid, cfg.walkableClimb)) {
-            return fail("rasterising the triangles failed");
+        extents[static_cast<std::size_t>(t)] = e;
+    }
+
+    std::vector<std::vector<unsigned char>> tiles;
+    int maxPolys = 1;
+    TileInput in{vertices, vertexCount, {}, {}};
+    for (int tz = 0; tz < tilesZ; ++tz) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            cfg.bmin[0] = bmin[0] + static_cast<float>(tx) * tileWorld - border;
+            cfg.bmin[1] = bmin[1];
+            cfg.bmin[2] = bmin[2] + static_cast<float>(tz) * tileWorld - border;
+            cfg.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tileWorld + border;
+            cfg.bmax[1] = bmax[1];
+            cfg.bmax[2] = bmin[2] + static_cast<float>(tz + 1) * tileWorld + border;
+            in.Triangles.clear();
+            in.Areas.clear();
+            for (int t = 0; t < triangleCount; ++t) {
+                const glm::vec4& e = extents[static_cast<std::size_t>(t)];
+                if (e.x <= cfg.bmax[0] && e.z >= cfg.bmin[0] && e.y <= cfg.bmax[2] && e.w >= cfg.bmin[2]) {
+                    in.Triangles.insert(in.Triangles.end(), triangles.begin() + t * 3,
+                                        triangles.begin() + t * 3 + 3);
+                    in.Areas.push_back(areas[static_cast<std::size_t>(t)]);
+                }
+            }
+            if (in.Areas.empty()) {
+                continue;
+            }
+            Engine::Result<std::vector<unsigned char>> tile = BakeTile(ctx, cfg, in, s, tx, tz);
+            if (!tile) {
+                return fail(tile.Error());
+            }
+            if (!tile.Value().empty()) {
+                const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.Value().data());
+                maxPolys = std::max(maxPolys, header->polyCount);
+                tiles.push_back(std::move(tile.Value()));
+            }
         }
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-            return fail("building walkable regions failed");
-        }
     }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        return fail("building walkable regions failed");
-    }
-    RecastPtr<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
-    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        return fail("tracing region contours failed");
-    }
-    RecastPtr<rcPolyMesh, rcFreePolyMesh> poly{rcAllocPolyMesh()};
-    if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
-        return fail("building polygons failed");
-    }
-    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
-    if (!rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
-        return fail("building the detail mesh failed");
-    }
-    if (poly->npolys == 0) {
+    if (tiles.empty()) {
         return fail("no walkable surface in the input");
     }
-    for (int i = 0; i < poly->npolys; ++i) {
-        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
-    }
 
-    dtNavMeshCreateParams params{};
-    params.verts = poly->verts;
-    params.vertCount = poly->nverts;
-    params.polys = poly->polys;
-    params.polyAreas = poly->areas;
-    params.polyFlags = poly->flags;
-    params.polyCount = poly->npolys;
-    params.nvp = poly->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = s.AgentHeight;
-    params.walkableRadius = s.AgentRadius;
-    params.walkableClimb = s.AgentMaxClimb;
-    rcVcopy(params.bmin, poly->bmin);
-    rcVcopy(params.bmax, poly->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        return fail("Detour refused the polygon mesh (too many vertices for one tile?)");
-    }
-    std::vector<unsigned char> tile(data, data + size);
-    dtFree(data);
-
-    auto built = FromTile(std::move(tile));
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, bmin);
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = tilesX * tilesZ;
+    params.maxPolys = maxPolys;
+    auto built = FromTiles(params, std::move(tiles));
     if (!built) {
         return fail(built.Error());
     }
@@ -230,16 +340,22 @@ Engine::Result<BakedMesh> NavMesh::Bake(const BakeInput& input, const BakeSettin
 
 Engine::Result<void> NavMesh::Save(const std::string& path) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::uint64_t size = _impl->TileData.size();
-    const std::uint64_t dataHash = HashBytes(_impl->TileData);
+    const std::uint64_t dataHash = HashTiles(_impl->Tiles);
+    const std::uint64_t count = _impl->Tiles.size();
     const BakeSettings& s = _impl->Settings;
+    const dtNavMeshParams& p = _impl->Params;
     out.write(FileMagic, sizeof FileMagic);
     out.write(reinterpret_cast<const char*>(&FileVersion), sizeof FileVersion);
     out.write(reinterpret_cast<const char*>(&_impl->InputHash), sizeof _impl->InputHash);
     out.write(reinterpret_cast<const char*>(&s), sizeof s);
+    out.write(reinterpret_cast<const char*>(&p), sizeof p);
     out.write(reinterpret_cast<const char*>(&dataHash), sizeof dataHash);
-    out.write(reinterpret_cast<const char*>(&size), sizeof size);
-    out.write(reinterpret_cast<const char*>(_impl->TileData.data()), static_cast<std::streamsize>(size));
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    for (const std::vector<unsigned char>& tile : _impl->Tiles) {
+        const std::uint64_t size = tile.size();
+        out.write(reinterpret_cast<const char*>(&size), sizeof size);
+        out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(size));
+    }
     out.close();
     if (!out) {
         return Engine::Result<void>::Failure("Navigation mesh not saved: can't write " + path);
@@ -257,27 +373,45 @@ Engine::Result<std::unique_ptr<NavMesh>> NavMesh::Load(const std::string& path) 
     std::uint32_t version = 0;
     std::uint64_t inputHash = 0;
     BakeSettings settings;
+    dtNavMeshParams params{};
     std::uint64_t dataHash = 0;
-    std::uint64_t size = 0;
+    std::uint64_t count = 0;
     in.read(magic, sizeof magic);
     in.read(reinterpret_cast<char*>(&version), sizeof version);
     in.read(reinterpret_cast<char*>(&inputHash), sizeof inputHash);
     in.read(reinterpret_cast<char*>(&settings), sizeof settings);
+    in.read(reinterpret_cast<char*>(&params), sizeof params);
     in.read(reinterpret_cast<char*>(&dataHash), sizeof dataHash);
-    in.read(reinterpret_cast<char*>(&size), sizeof size);
+    in.read(reinterpret_cast<char*>(&count), sizeof count);
     if (!in || std::memcmp(magic, FileMagic, sizeof magic) != 0 || version != FileVersion) {
         return R::Failure(path + " is not a navigation mesh file of this version");
     }
-    if (size == 0 || size > MaxTileBytes) {
-        return R::Failure(path + " holds an implausible navigation data size");
+    const bool layout = std::isfinite(params.orig[0]) && std::isfinite(params.orig[1]) &&
+                        std::isfinite(params.orig[2]) && params.tileWidth > 0.0f &&
+                        params.tileHeight > 0.0f && std::isfinite(params.tileWidth) &&
+                        std::isfinite(params.tileHeight) && params.maxTiles > 0 &&
+                        static_cast<std::uint64_t>(params.maxTiles) <= MaxTiles && params.maxPolys > 0;
+    if (!layout || count == 0 || count > static_cast<std::uint64_t>(params.maxTiles)) {
+        return R::Failure(path + " holds an implausible navigation tile layout");
     }
-    std::vector<unsigned char> tile(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(tile.data()), static_cast<std::streamsize>(size));
+    std::vector<std::vector<unsigned char>> tiles(static_cast<std::size_t>(count));
+    for (std::vector<unsigned char>& tile : tiles) {
+        std::uint64_t size = 0;
+        in.read(reinterpret_cast<char*>(&size), sizeof size);
+        if (!in || size == 0 || size > MaxTileBytes) {
+            return R::Failure(path + " is truncated or damaged");
+        }
+        tile.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(tile.data()), static_cast<std::streamsize>(size));
+        if (!in) {
+            return R::Failure(path + " is truncated or damaged");
+        }
+    }
     // Detour trusts its tile data blindly, so a damaged file must be caught before it gets there.
-    if (!in || HashBytes(tile) != dataHash) {
+    if (HashTiles(tiles) != dataHash) {
         return R::Failure(path + " is truncated or damaged");
     }
-    auto built = FromTile(std::move(tile));
+    auto built = FromTiles(params, std::move(tiles));
     if (!built) {
         return R::Failure(path + ": " + built.Error());
     }
@@ -320,8 +454,15 @@ const BakeSettings& NavMesh::Settings() const {
 }
 
 int NavMesh::PolygonCount() const {
-    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*_impl->Mesh).getTile(0);
-    return tile != nullptr && tile->header != nullptr ? tile->header->polyCount : 0;
+    const dtNavMesh& mesh = *_impl->Mesh;
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile != nullptr && tile->header != nullptr) {
+            count += tile->header->polyCount;
+        }
+    }
+    return count;
 }
 
 bool NavMesh::NearestPoint(glm::vec3 point, glm::vec3 searchExtents, glm::vec3& onMesh) const {

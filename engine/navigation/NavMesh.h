@@ -1,6 +1,8 @@
 #pragma once
 // A navigation mesh baked with Recast from a triangle soup, or loaded from a file written by Save.
-// The file carries a hash of the bake input, so a caller can tell a stale file from a current one.
+// A wide input is baked in square tiles one after another (Detour joins them), so a bake's memory
+// is that of one tile. The file carries a hash of the bake input, so a caller can tell a stale
+// file from a current one.
 #include "engine/core/Result.h"
 
 #include <cstdint>

@@ -16,8 +16,9 @@ struct NavMeshDeleter {
 struct NavMesh::Impl {
     BakeSettings Settings;
     std::uint64_t InputHash = 0;
-    // A copy of the tile, kept for Save (Detour owns the one it reads).
-    std::vector<unsigned char> TileData;
+    // The tile layout and a copy of each tile, kept for Save (Detour owns the ones it reads).
+    dtNavMeshParams Params{};
+    std::vector<std::vector<unsigned char>> Tiles;
     std::unique_ptr<dtNavMesh, NavMeshDeleter> Mesh;
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> Query;
     dtQueryFilter Filter;

@@ -244,3 +244,37 @@ TEST(NavigationDemo, WalkersCrossTheLevel) {
     crowd.Update(0.02f);
     EXPECT_GT(glm::length(crowd.Velocity(walkers.Agents[0])), 0.0f) << "sent back the way it came";
 }
+
+// A floor wider than a tile (two by two tiles) with a wall across a seam: the tiles join, so an
+// agent walks from corner to corner round the wall, on the baked mesh and on the one read back.
+TEST(NavMeshTiles, WideFloorBakesInJoinedTilesThatLoadBack) {
+    Demos::TriangleSoup soup;
+    soup.Vertices = {{-80, 0, -80}, {80, 0, -80}, {80, 0, 80}, {-80, 0, 80}};
+    soup.Indices = {0, 2, 1, 0, 3, 2};
+    Demos::AddBox(soup, {10, 1, 22.4f}, {70, 1, 0.5f}); // along the seam at z = 22.4, open at -x
+    const Engine::Result<BakedMesh> baked = NavMesh::Bake(soup.Input(), {});
+    ASSERT_TRUE(baked) << baked.Error();
+    const auto dir = Testing::ProcessTempPath("sh_navmesh_tiles");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "wide.navmesh").string();
+    ASSERT_TRUE(baked.Value().Mesh->Save(path));
+    Engine::Result<std::unique_ptr<NavMesh>> loaded = NavMesh::Load(path);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(loaded) << loaded.Error();
+    EXPECT_EQ(loaded.Value()->PolygonCount(), baked.Value().Mesh->PolygonCount());
+
+    for (NavMesh* mesh : {baked.Value().Mesh.get(), loaded.Value().get()}) {
+        Crowd crowd(*mesh, 1);
+        AgentDef def;
+        def.Position = {70, 0, 70};
+        def.Speed = 12.0f;
+        const AgentHandle agent = crowd.CreateAgent(def);
+        const glm::vec3 end{70, 0, -70};
+        crowd.SetDestination(agent, end);
+        for (int i = 0; i < 2000 && !crowd.IsStopped(agent); ++i) {
+            crowd.Update(0.02f);
+        }
+        EXPECT_TRUE(crowd.IsStopped(agent));
+        EXPECT_LT(glm::distance(crowd.Position(agent), end), 0.5f);
+    }
+}

@@ -274,7 +274,7 @@ TEST_P(ShippedLevelsTest, EveryEnemyLandsOnWalkableGroundWhereverAPushCarriesIt)
                 spawns.emplace_back(feet.x, feet.z);
             }
         }
-        point->ToggleContent(false); // its props and enemies out of the queries below
+        // Its props stay: the mesh keeps clear of the static ones, as of the scenery.
     }
     TestHarness::Step();
     ASSERT_FALSE(spawns.empty());
