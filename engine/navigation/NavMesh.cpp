@@ -477,4 +477,61 @@ bool NavMesh::NearestPoint(glm::vec3 point, glm::vec3 searchExtents, glm::vec3& 
     return true;
 }
 
+int NavMesh::IslandAt(glm::vec3 point, glm::vec3 searchExtents) const {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const dtStatus status =
+        _impl->Query->findNearestPoly(&point.x, &searchExtents.x, &_impl->Filter, &ref, nearest);
+    if (dtStatusFailed(status) || ref == 0) {
+        return -1;
+    }
+    const dtNavMesh& mesh = *_impl->Mesh;
+    std::vector<std::vector<int>>& islands = _impl->Islands;
+    if (islands.empty()) {
+        // Flood each unmarked walkable polygon's island across the polygons' links (inside a tile and
+        // across tile edges alike).
+        islands.resize(static_cast<std::size_t>(mesh.getMaxTiles()));
+        for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+            const dtMeshTile* tile = mesh.getTile(t);
+            if (tile != nullptr && tile->header != nullptr) {
+                islands[static_cast<std::size_t>(t)].assign(static_cast<std::size_t>(tile->header->polyCount),
+                                                            -1);
+            }
+        }
+        int next = 0;
+        std::vector<dtPolyRef> open;
+        for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+            const dtMeshTile* tile = mesh.getTile(t);
+            for (std::size_t p = 0; p < islands[static_cast<std::size_t>(t)].size(); ++p) {
+                if (islands[static_cast<std::size_t>(t)][p] >= 0 ||
+                    (tile->polys[p].flags & WalkableFlag) == 0) {
+                    continue;
+                }
+                islands[static_cast<std::size_t>(t)][p] = next;
+                open.assign(1, mesh.getPolyRefBase(tile) | static_cast<dtPolyRef>(p));
+                while (!open.empty()) {
+                    const dtPolyRef at = open.back();
+                    open.pop_back();
+                    const dtMeshTile* atTile = nullptr;
+                    const dtPoly* atPoly = nullptr;
+                    mesh.getTileAndPolyByRefUnsafe(at, &atTile, &atPoly);
+                    for (unsigned int k = atPoly->firstLink; k != DT_NULL_LINK; k = atTile->links[k].next) {
+                        const dtPolyRef to = atTile->links[k].ref;
+                        const dtMeshTile* toTile = nullptr;
+                        const dtPoly* toPoly = nullptr;
+                        mesh.getTileAndPolyByRefUnsafe(to, &toTile, &toPoly);
+                        int& island = islands[mesh.decodePolyIdTile(to)][mesh.decodePolyIdPoly(to)];
+                        if (island < 0 && (toPoly->flags & WalkableFlag) != 0) {
+                            island = next;
+                            open.push_back(to);
+                        }
+                    }
+                }
+                ++next;
+            }
+        }
+    }
+    return islands[mesh.decodePolyIdTile(ref)][mesh.decodePolyIdPoly(ref)];
+}
+
 } // namespace Engine::Navigation

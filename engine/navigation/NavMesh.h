@@ -74,6 +74,10 @@ public:
     int PolygonCount() const;
     // The point on the mesh nearest to `point` within `searchExtents` (half sizes); false if none.
     bool NearestPoint(glm::vec3 point, glm::vec3 searchExtents, glm::vec3& onMesh) const;
+    // Which connected piece of the mesh holds the point nearest to `point` within `searchExtents`:
+    // an agent walks between two points of the same island, never between two islands. -1 when
+    // no walkable point is that near.
+    int IslandAt(glm::vec3 point, glm::vec3 searchExtents) const;
 
     struct Impl;
     Impl& Internals() { return *_impl; }

@@ -22,6 +22,8 @@ struct NavMesh::Impl {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> Mesh;
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> Query;
     dtQueryFilter Filter;
+    // Each polygon's island by tile index, then polygon index; worked out on first use.
+    std::vector<std::vector<int>> Islands;
 };
 
 } // namespace Engine::Navigation

@@ -245,13 +245,18 @@ TEST(NavigationDemo, WalkersCrossTheLevel) {
     EXPECT_GT(glm::length(crowd.Velocity(walkers.Agents[0])), 0.0f) << "sent back the way it came";
 }
 
-// A floor wider than a tile (two by two tiles) with a wall across a seam: the tiles join, so an
-// agent walks from corner to corner round the wall, on the baked mesh and on the one read back.
+// A floor wider than a tile (two by two tiles) with a wall across a seam and a closed pen: the tiles
+// join, so an agent walks from corner to corner round the wall, on the baked mesh and on the one
+// read back, and only the pen's inside is an island of its own.
 TEST(NavMeshTiles, WideFloorBakesInJoinedTilesThatLoadBack) {
     Demos::TriangleSoup soup;
     soup.Vertices = {{-80, 0, -80}, {80, 0, -80}, {80, 0, 80}, {-80, 0, 80}};
     soup.Indices = {0, 2, 1, 0, 3, 2};
     Demos::AddBox(soup, {10, 1, 22.4f}, {70, 1, 0.5f}); // along the seam at z = 22.4, open at -x
+    for (const glm::vec3 side : {glm::vec3(0, 0, 5), glm::vec3(0, 0, -5)}) {
+        Demos::AddBox(soup, glm::vec3(-50, 1, -50) + side, {5.5f, 1, 0.5f});
+        Demos::AddBox(soup, glm::vec3(-50, 1, -50) + glm::vec3(side.z, 0, 0), {0.5f, 1, 5.5f});
+    }
     const Engine::Result<BakedMesh> baked = NavMesh::Bake(soup.Input(), {});
     ASSERT_TRUE(baked) << baked.Error();
     const auto dir = Testing::ProcessTempPath("sh_navmesh_tiles");
@@ -262,6 +267,15 @@ TEST(NavMeshTiles, WideFloorBakesInJoinedTilesThatLoadBack) {
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(loaded) << loaded.Error();
     EXPECT_EQ(loaded.Value()->PolygonCount(), baked.Value().Mesh->PolygonCount());
+    const NavMesh& read = *loaded.Value();
+    const glm::vec3 near(1, 2, 1);
+    const int outside = read.IslandAt({70, 0, 70}, near);
+    EXPECT_GE(outside, 0);
+    EXPECT_EQ(read.IslandAt({-70, 0, -70}, near), outside);
+    EXPECT_EQ(read.IslandAt({70, 0, -70}, near), outside);
+    EXPECT_GE(read.IslandAt({-50, 0, -50}, near), 0);
+    EXPECT_NE(read.IslandAt({-50, 0, -50}, near), outside) << "the pen is closed";
+    EXPECT_EQ(read.IslandAt({0, 30, 0}, near), -1) << "nothing walkable that near";
 
     for (NavMesh* mesh : {baked.Value().Mesh.get(), loaded.Value().get()}) {
         Crowd crowd(*mesh, 1);

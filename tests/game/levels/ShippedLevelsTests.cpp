@@ -256,16 +256,22 @@ TEST_P(ShippedLevelsTest, IsWonByClearingEveryPointInTurn) {
 constexpr float PushReach = 90.0f;
 
 // Wherever a push can land an enemy there is ground, and open ground there is on the navigation
-// mesh: an enemy that gets up there walks back on its own, without a jump onto the mesh.
+// mesh and joined to the path: an enemy that gets up there walks back on its own, without a jump
+// onto the mesh.
 TEST_P(ShippedLevelsTest, EveryEnemyLandsOnWalkableGroundWhereverAPushCarriesIt) {
     Levels::LevelManager* manager = LoadLevel();
     ASSERT_NE(manager, nullptr);
     const Navigation::NavMesh* mesh = Navigation::NavigationScene::Mesh();
     ASSERT_NE(mesh, nullptr);
     std::vector<glm::vec2> spawns;
+    const glm::vec3 near(1.0f);
+    const int path = mesh->IslandAt(manager->Player()->Position(), near); // where the enemies run to
+    EXPECT_GE(path, 0);
     for (int i = 0; i + 1 < manager->ControlPointCount(); ++i) {
         manager->SetCurrentControlPoint(i);
         Levels::ControlPoint* point = manager->CurrentControlPoint();
+        EXPECT_EQ(mesh->IslandAt(point->Owner().GetTransform().Position(), near), path)
+            << point->Owner().Name();
         point->ToggleContent(true);
         TestHarness::Step();
         for (const Weak<Enemies::Enemy>& weak : point->AllEnemies()) {
@@ -319,9 +325,11 @@ TEST_P(ShippedLevelsTest, EveryEnemyLandsOnWalkableGroundWhereverAPushCarriesIt)
             }
             ++open;
             glm::vec3 onMesh(0.0f);
-            const bool found = mesh->NearestPoint(ground.Point, glm::vec3(1.0f), onMesh);
+            const bool found = mesh->NearestPoint(ground.Point, near, onMesh);
             if (!found || glm::distance(at, glm::vec2(onMesh.x, onMesh.z)) > 0.5f) {
                 fault(x, z, "open ground off the mesh");
+            } else if (mesh->IslandAt(ground.Point, near) != path) {
+                fault(x, z, "open ground walled off from the path");
             }
         }
     }
