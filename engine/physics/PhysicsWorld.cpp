@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/IslandSolvingWorld.h"
 #include "engine/physics/WorldImpl.h"
 
 #include <cassert>
@@ -50,8 +51,8 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& settings) : Settings(settings) {
     Dispatcher = std::make_unique<btCollisionDispatcher>(Configuration.get());
     Broadphase = std::make_unique<btDbvtBroadphase>();
     Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
-                                                      Configuration.get());
+    World = std::make_unique<IslandSolvingWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
+                                                 Configuration.get());
     World->setGravity(ToBt(settings.Gravity));
     World->getSolverInfo().m_numIterations = settings.SolverIterations;
     Filter = std::make_unique<LayerFilter>(*this);
