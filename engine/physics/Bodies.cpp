@@ -296,16 +296,13 @@ void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
     if (body == nullptr || body->IsKinematic == kinematic) {
         return;
     }
-    // Bullet keeps static/kinematic bodies in other broadphase groups, so re-enter the world.
-    const bool wasInWorld = body->InWorld;
-    _impl->RemoveBodyFromWorld(*body);
+    // Flipped in place: the body keeps its joints and pairs (re-entering the world would drop them,
+    // and ragdolls switch often). Every body is in the same broadphase group, so nothing else moves.
     body->IsKinematic = kinematic;
     body->Motion->Target = body->Rigid->getWorldTransform();
     body->Rigid->setInterpolationWorldTransform(body->Rigid->getWorldTransform());
     _impl->ApplyMassProperties(*body);
-    if (wasInWorld) {
-        _impl->AddBodyToWorld(*body);
-    }
+    _impl->ApplyGravityFlag(*body);
 }
 
 bool PhysicsWorld::UsesGravity(BodyHandle handle) const {

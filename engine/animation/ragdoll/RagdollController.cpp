@@ -83,6 +83,7 @@ void RagdollController::OnEnable() {
 
 void RagdollController::OnDisable() {
     RagdollStage::Remove(*this);
+    StopTracking(); // no body is left hanging kinematic without its driver
 }
 
 void RagdollController::OnDestroy() {
@@ -249,6 +250,7 @@ void RagdollController::SetState(RagdollState state) {
         return;
     }
     const RagdollState old = _state;
+    StopTracking();
     if (old == RagdollState::Kinematic) {
         LeaveKinematic();
     }
@@ -279,6 +281,22 @@ void RagdollController::SetState(RagdollState state) {
         }
         EnterKinematic();
         break;
+    }
+}
+
+void RagdollController::SetTracking(BoneRuntime& bone, bool tracking) {
+    if (bone.Tracking == tracking) {
+        return;
+    }
+    bone.Tracking = tracking;
+    if (Physics::Rigidbody* body = bone.Body.Get()) {
+        body->SetKinematic(tracking); // leaving keeps the velocity the kinematic move had
+    }
+}
+
+void RagdollController::StopTracking() {
+    for (BoneRuntime& bone : _runtime) {
+        SetTracking(bone, false);
     }
 }
 
@@ -327,6 +345,8 @@ void RagdollController::MuscleHit(int bone, float unpin, glm::vec3 force, glm::v
     if (_state == RagdollState::Kinematic) {
         return;
     }
+    _sinceDisturbed = 0.0f;
+    StopTracking();
     if (Physics::Rigidbody* body = _runtime[static_cast<size_t>(bone)].Body.Get()) {
         body->AddForceAtPosition(force, position, Physics::ForceMode::Force);
         body->WakeUp();
@@ -375,6 +395,7 @@ void RagdollController::FixedUpdate() {
     if (dt <= 0.0f) {
         return;
     }
+    _sinceDisturbed += dt;
     UpdateBalance(dt);
     if (!IsActiveAndEnabled() || IsDestroying()) {
         return; // a balance handler switched or destroyed us
@@ -390,6 +411,9 @@ void RagdollController::FollowRootJump() {
         glm::distance(before.Position, now.Position) <= _knockOutDistance) {
         return;
     }
+    // Carried as they lie: a kinematic body would sweep through everything on the way.
+    _sinceDisturbed = 0.0f;
+    StopTracking();
     const glm::quat turn = now.Rotation * glm::conjugate(before.Rotation);
     for (BoneRuntime& bone : _runtime) {
         if (Physics::Rigidbody* body = bone.Body.Get()) {
@@ -452,6 +476,7 @@ void RagdollController::Fall() {
     _phase = Phase::Fallen;
     _phaseTime = 0.0f;
     _settledFor = 0.0f;
+    StopTracking();
     for (BoneRuntime& bone : _runtime) {
         bone.Muscle = 0.0f;
     }
@@ -510,6 +535,13 @@ void RagdollController::DriveMuscles(float dt) {
         const bool gettingUp = _phase == Phase::GettingUp;
         // Cubed, so a half-strength muscle is clearly slack while a full one still holds the pose.
         const float weight = gettingUp ? 1.0f : bone.Muscle * bone.Muscle * bone.Muscle * strength;
+        const bool tracking = !gettingUp && weight >= 1.0f && _sinceDisturbed >= _reactionTime;
+        SetTracking(bone, tracking);
+        if (tracking) {
+            body->MovePosition(bone.Animated.Position);
+            body->MoveRotation(bone.Animated.Rotation);
+            continue;
+        }
         if (weight <= 0.0f) {
             continue;
         }
@@ -564,7 +596,9 @@ void RagdollController::ApplyPose() {
         switch (_state) {
         case RagdollState::Alive:
             if (_phase == Phase::Balanced) {
-                shown = Mix(bone.Animated, BodyPose(bone), 1.0f - bone.Muscle);
+                if (bone.Muscle < 1.0f) {
+                    shown = Mix(bone.Animated, BodyPose(bone), 1.0f - bone.Muscle);
+                }
             } else if (_phase == Phase::GettingUp) {
                 shown = GettingUpPose(bone);
             } else {
@@ -589,9 +623,11 @@ void RagdollController::ResetPose() {
     if (!_built) {
         return;
     }
+    StopTracking(); // the bodies jump to the pose below instead of sweeping there
     RestoreAnimatedPose();
     RecordAnimatedPose();
     _phase = Phase::Balanced;
+    _sinceDisturbed = 1e9f;
     _lostBalance = false;
     _phaseTime = 0.0f;
     _settledFor = 0.0f;

@@ -18,7 +18,11 @@
 //
 // States:
 //   Alive     muscles pull the bodies towards the animated pose in FixedUpdate (velocity drives,
-//             per-bone muscle weight times "_muscleStrength"). A hit weakens its muscle (and its
+//             per-bone muscle weight times "_muscleStrength"). A full-strength muscle would put its
+//             body exactly on the pose, so while standing it moves the body there kinematically
+//             instead and physics has nothing to solve for it; for "_reactionTime" seconds
+//             after any hit (or a jump of the root) every body is simulated, so a push travels
+//             through the whole body as it would through muscles. A hit weakens its muscle (and its
 //             neighbours', by half), and weak muscles recover at "_recoverySpeed" per second. When
 //             the mass-weighted strength falls below "_balanceThreshold", or the hit knocks the root
 //             body more than "_knockOutDistance" off its target, the character loses balance:
@@ -72,6 +76,7 @@ public:
             .Field("_settleTime", &RagdollController::_settleTime)
             .Field("_maxFallTime", &RagdollController::_maxFallTime)
             .Field("_getUpTime", &RagdollController::_getUpTime)
+            .Field("_reactionTime", &RagdollController::_reactionTime)
             .Field("_moveRootOnGetUp", &RagdollController::_moveRootOnGetUp);
     }
 
@@ -141,6 +146,8 @@ private:
         Physics::Pose Held;
         // Kinematic mode: the share of Held in the shown pose.
         float HeldWeight = 0.0f;
+        // Standing at full strength: the body is kinematic and moved along the animation.
+        bool Tracking = false;
     };
 
     bool Build();
@@ -152,6 +159,8 @@ private:
     void UpdateBalance(float dt);
     void Fall();
     void StartGettingUp();
+    void SetTracking(BoneRuntime& bone, bool tracking);
+    void StopTracking();
     void EnterKinematic();
     void LeaveKinematic();
     void SetAnimatorEnabled(bool enabled);
@@ -174,6 +183,7 @@ private:
     float _settleTime = 0.5f;
     float _maxFallTime = 4.0f;
     float _getUpTime = 0.8f;
+    float _reactionTime = 0.5f;
     bool _moveRootOnGetUp = true;
 
     std::vector<BoneRuntime> _runtime;
@@ -184,6 +194,7 @@ private:
     bool _lostBalance = false; // LoseBalance was published and RegainBalance is owed
     float _phaseTime = 0.0f;
     float _settledFor = 0.0f;
+    float _sinceDisturbed = 1e9f; // seconds since the last muscle hit or root jump
     bool _built = false;
     bool _everEnabled = false;
     float _totalMass = 0.0f;

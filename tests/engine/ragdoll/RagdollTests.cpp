@@ -221,6 +221,47 @@ TEST_F(RagdollTest, LightHitStaggersThenTheMuscleRecovers) {
     EXPECT_LT(MaxBoneToBodyDistance(r), 0.05f);
 }
 
+// Full-strength muscles hold their bodies kinematically on the pose, so physics solves nothing for
+// a standing character; a hit hands every body back to the simulation for the reaction time, and
+// only recovered muscles take theirs back after it.
+TEST_F(RagdollTest, StandingBodiesRideTheAnimationUntilAHitLetsThemGo) {
+    ASSERT_NE(Load({"Humanoid"}), nullptr);
+    RagdollController& r = Ragdoll();
+    auto kinematicCount = [&] {
+        int n = 0;
+        for (int i = 0; i < r.BoneCount(); ++i) {
+            n += r.Body(i)->IsKinematic() ? 1 : 0;
+        }
+        return n;
+    };
+    TestHarness::StepSeconds(0.5f);
+    EXPECT_EQ(kinematicCount(), r.BoneCount());
+    EXPECT_LT(MaxBoneToBodyDistance(r), 0.02f);
+
+    const int arm = r.BoneIndex("LeftLowerArm");
+    r.MuscleHit(arm, 3.0f, {0, 0, 150}, r.Body(arm)->Position());
+    EXPECT_EQ(kinematicCount(), 0) << "the push must reach a simulated arm, and through it the rest";
+    TestHarness::StepSeconds(0.3f);
+    EXPECT_EQ(kinematicCount(), 0) << "still reacting";
+    TestHarness::StepSeconds(0.4f);
+    EXPECT_FALSE(r.Body(arm)->IsKinematic()) << "a weak muscle leaves its body to physics";
+    EXPECT_TRUE(r.Body(r.BoneIndex("RightLowerLeg"))->IsKinematic());
+    TestHarness::StepSeconds(1.5f);
+    EXPECT_FLOAT_EQ(r.MuscleWeight(arm), 1.0f);
+    EXPECT_EQ(kinematicCount(), r.BoneCount());
+    EXPECT_LT(MaxBoneToBodyDistance(r), 0.02f);
+
+    // Falling, dying or being reset gives every body back.
+    r.SetState(RagdollState::Dead);
+    EXPECT_EQ(kinematicCount(), 0);
+    r.SetState(RagdollState::Alive);
+    TestHarness::StepSeconds(3.0f);
+    EXPECT_TRUE(r.HasBalance());
+    EXPECT_EQ(kinematicCount(), r.BoneCount());
+    r.ResetPose();
+    EXPECT_EQ(kinematicCount(), 0);
+}
+
 TEST_F(RagdollTest, HitsThroughTheMuscleReceiverReachTheRagdoll) {
     ASSERT_NE(Load({"Humanoid"}), nullptr);
     RagdollController& r = Ragdoll();
