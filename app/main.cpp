@@ -158,6 +158,12 @@ int main(int argc, char** argv) {
         if (options.Launch.Frames == 0) {
             options.Launch.Frames = static_cast<int>(recording.Frames);
         }
+        // A window of the recorded size, so the touches land where they did: a run on another screen
+        // lays out and aims differently.
+        if (options.Launch.Width == 0 && !options.Launch.Fullscreen) {
+            options.Launch.Width = recording.WindowSize.x;
+            options.Launch.Height = recording.WindowSize.y;
+        }
     }
     // A recording steps a fixed delta so it can be replayed; a person still plays it in real time.
     if (!options.RecordFile.empty() && launch.FixedFrameDelta() <= 0.0f) {
