@@ -103,6 +103,10 @@ Result<void> RagdollController::CheckSetup(std::vector<int>* parents) const {
     if (_bones.empty()) {
         return Result<void>::Failure("\"_bones\" is empty");
     }
+    if (!(_maxPushSpeed > 0.0f)) {
+        return Result<void>::Failure(
+            fmt::format("\"_maxPushSpeed\" is {}; it must be positive", _maxPushSpeed));
+    }
     for (size_t i = 0; i < _bones.size(); ++i) {
         const RagdollBone& setup = _bones[i];
         if (rigRoot->GetTransform().Find(setup.Bone) == nullptr) {
@@ -348,7 +352,8 @@ void RagdollController::MuscleHit(int bone, float unpin, glm::vec3 force, glm::v
     _sinceDisturbed = 0.0f;
     StopTracking();
     if (Physics::Rigidbody* body = _runtime[static_cast<size_t>(bone)].Body.Get()) {
-        body->AddForceAtPosition(force, position, Physics::ForceMode::Force);
+        body->AddForceAtPosition(CappedPush(_runtime[static_cast<size_t>(bone)], *body, force), position,
+                                 Physics::ForceMode::Force);
         body->WakeUp();
     }
     if (_state != RagdollState::Alive || _phase != Phase::Balanced) {
@@ -365,6 +370,23 @@ void RagdollController::MuscleHit(int bone, float unpin, glm::vec3 force, glm::v
             Weaken(i, amount * 0.5f);
         }
     }
+}
+
+glm::vec3 RagdollController::CappedPush(BoneRuntime& bone, const Physics::Rigidbody& body,
+                                        glm::vec3 force) const {
+    const float strength = glm::length(force);
+    const float dt = Time::FixedDeltaTime();
+    const float mass = body.Mass();
+    if (strength <= 0.0f || dt <= 0.0f || mass <= 0.0f) {
+        return glm::vec3(0.0f);
+    }
+    const glm::vec3 direction = force / strength;
+    // Hits this step that physics hasn't integrated yet count as speed the body already has.
+    const float along = glm::dot(body.Velocity() + bone.PushedThisStep, direction);
+    const float room = std::max(_maxPushSpeed - along, 0.0f);
+    const float applied = std::min(strength, room * mass / dt);
+    bone.PushedThisStep += direction * (applied * dt / mass);
+    return direction * applied;
 }
 
 void RagdollController::Weaken(int bone, float amount) {
@@ -386,6 +408,10 @@ float RagdollController::Strength() const {
 void RagdollController::FixedUpdate() {
     if (!_built) {
         return;
+    }
+    // The step after this one integrates every push given so far.
+    for (BoneRuntime& bone : _runtime) {
+        bone.PushedThisStep = glm::vec3(0.0f);
     }
     FollowRootJump();
     if (_state != RagdollState::Alive) {

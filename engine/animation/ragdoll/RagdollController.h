@@ -77,12 +77,13 @@ public:
             .Field("_maxFallTime", &RagdollController::_maxFallTime)
             .Field("_getUpTime", &RagdollController::_getUpTime)
             .Field("_reactionTime", &RagdollController::_reactionTime)
+            .Field("_maxPushSpeed", &RagdollController::_maxPushSpeed)
             .Field("_moveRootOnGetUp", &RagdollController::_moveRootOnGetUp);
     }
 
     unsigned Calls() const override { return CallsFixedUpdate; }
     // The setup checked at load: every bone under "_rigRoot", positive masses and radii, parents
-    // named before their children.
+    // named before their children, a positive "_maxPushSpeed".
     Result<void> Validate() const;
 
     RagdollState State() const { return _state; }
@@ -90,8 +91,10 @@ public:
 
     // Pushes bone `bone` with `force` (newtons, over one fixed step) at the world `position` and
     // takes unpin × "_hitWeakening" off its muscle (half that off its parent's and children's).
-    // While kinematic nothing happens; while dead or fallen only the push does. A bad index is
-    // ignored with a warning.
+    // The push only speeds the body up to "_maxPushSpeed" (m/s) along the force, however long it
+    // is held or however many hits land in one step: a held ray throws a limp body a few metres
+    // rather than across the level. While kinematic nothing happens; while dead or fallen only the push does.
+    // A bad index is ignored with a warning.
     void MuscleHit(int bone, float unpin, glm::vec3 force, glm::vec3 position);
 
     // Published when the character starts to fall, and when it stands again after getting up.
@@ -148,6 +151,8 @@ private:
         float HeldWeight = 0.0f;
         // Standing at full strength: the body is kinematic and moved along the animation.
         bool Tracking = false;
+        // The speed the pushes since the last fixed step add once that step integrates them.
+        glm::vec3 PushedThisStep{0.0f};
     };
 
     bool Build();
@@ -166,6 +171,9 @@ private:
     void SetAnimatorEnabled(bool enabled);
     Physics::Pose BodyPose(const BoneRuntime& bone) const;
     Physics::Pose GettingUpPose(const BoneRuntime& bone) const;
+    // `force` cut so that, over one fixed step, it speeds the body up along its direction to
+    // "_maxPushSpeed" at most; nothing once the body is that fast, and never a pull back.
+    glm::vec3 CappedPush(BoneRuntime& bone, const Physics::Rigidbody& body, glm::vec3 force) const;
     void Weaken(int bone, float amount);
     // The root's walk doesn't carry the bodies (the muscles do); a jump farther than
     // "_knockOutDistance" in one step (a spawn, a scripted move) takes them along as they lie.
@@ -184,6 +192,7 @@ private:
     float _maxFallTime = 4.0f;
     float _getUpTime = 0.8f;
     float _reactionTime = 0.5f;
+    float _maxPushSpeed = 7.0f;
     bool _moveRootOnGetUp = true;
 
     std::vector<BoneRuntime> _runtime;

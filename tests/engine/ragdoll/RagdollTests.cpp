@@ -262,6 +262,84 @@ TEST_F(RagdollTest, StandingBodiesRideTheAnimationUntilAHitLetsThemGo) {
     EXPECT_EQ(kinematicCount(), 0);
 }
 
+// A ray holds its push on whatever body it touches, once a frame (frames and fixed steps don't line
+// up, so a step may take two hits or none). However strong and long, a push on a fallen character
+// speeds the hit body up to the cap and no further, so a held ray throws it a few metres.
+TEST_F(RagdollTest, HeldPushesOnAFallenCharacterStopAtTheSpeedCap) {
+    struct Case {
+        const char* Name;
+        const char* Bone;
+        float Force;
+        int HitsPerFrame;
+    } cases[] = {
+        {"strong on the hips", "Hips", 2500.0f, 1},
+        {"strong on a light forearm", "LeftLowerArm", 2500.0f, 1},
+        {"weak on the chest", "Chest", 300.0f, 1},
+        {"three rays on the hips", "Hips", 2500.0f, 3},
+    };
+    constexpr float Cap = 7.0f; // the controller's default
+    constexpr float Held = 2.0f;
+    const glm::vec3 along(0.0f, 0.0f, 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestHarness::ResetWorld();
+        Data::AssetDatabase::SetRoot(SH_ASSET_ROOT);
+        ASSERT_NE(Load({"Humanoid"}), nullptr);
+        RagdollController& r = Ragdoll();
+        TestHarness::Step(10);
+        const int chest = r.BoneIndex("Chest");
+        r.MuscleHit(chest, 5.0f, -along * 1500.0f, r.Body(chest)->Position());
+        TestHarness::StepSeconds(1.0f);
+        ASSERT_FALSE(r.HasBalance());
+
+        const int bone = r.BoneIndex(c.Bone);
+        const glm::vec3 start = r.Body(0)->Position();
+        float hitFastest = 0.0f;
+        float massFastest = 0.0f; // the whole body's: limbs swinging round it may briefly outrun it
+        float mass = 0.0f;
+        for (int i = 0; i < r.BoneCount(); ++i) {
+            mass += r.Body(i)->Mass();
+        }
+        for (float t = 0.0f; t < Held; t += Dt) {
+            for (int i = 0; i < c.HitsPerFrame; ++i) {
+                r.MuscleHit(bone, 1.0f, along * c.Force, r.Body(bone)->Position());
+            }
+            TestHarness::Step(1);
+            hitFastest = std::max(hitFastest, glm::dot(r.Body(bone)->Velocity(), along));
+            float momentum = 0.0f;
+            for (int i = 0; i < r.BoneCount(); ++i) {
+                momentum += r.Body(i)->Mass() * glm::dot(r.Body(i)->Velocity(), along);
+            }
+            massFastest = std::max(massFastest, momentum / mass);
+        }
+        TestHarness::StepSeconds(2.0f); // let go: it slides to a stop
+        const float carried = glm::dot(r.Body(0)->Position() - start, along);
+        EXPECT_LT(hitFastest, Cap + 0.25f);
+        EXPECT_LT(massFastest, Cap);
+        EXPECT_LT(carried, Cap * (Held + 1.0f)) << "held, then a slide";
+        EXPECT_GT(carried, 1.0f) << "the push still moves it";
+    }
+}
+
+// A push only ever speeds a body up: one already past the cap (thrown, falling) keeps its speed.
+TEST_F(RagdollTest, APushNeverHoldsBackABodyFasterThanTheCap) {
+    ASSERT_NE(Load({"Humanoid", "Humanoid"}), nullptr);
+    RagdollController& pushed = Ragdoll(0);
+    RagdollController& twin = Ragdoll(1);
+    pushed.SetState(RagdollState::Dead);
+    twin.SetState(RagdollState::Dead);
+    TestHarness::StepSeconds(2.0f);
+    for (RagdollController* r : {&pushed, &twin}) {
+        for (int i = 0; i < r->BoneCount(); ++i) {
+            r->Body(i)->SetVelocity({0.0f, 0.0f, 10.0f});
+        }
+    }
+    pushed.MuscleHit(0, 1.0f, {0.0f, 0.0f, 2500.0f}, pushed.Body(0)->Position());
+    TestHarness::Step(2);
+    EXPECT_NEAR(pushed.Body(0)->Velocity().z, twin.Body(0)->Velocity().z, 0.05f);
+    EXPECT_GT(pushed.Body(0)->Velocity().z, 7.0f);
+}
+
 TEST_F(RagdollTest, HitsThroughTheMuscleReceiverReachTheRagdoll) {
     ASSERT_NE(Load({"Humanoid"}), nullptr);
     RagdollController& r = Ragdoll();
@@ -375,6 +453,7 @@ TEST_F(RagdollTest, BadSetupIsRefusedAtLoadNamingTheFieldAndBuildsNothing) {
         const char* Name;
         const char* Bones;
         const char* Error;
+        const char* Extra = "";
     } cases[] = {
         {"missing bone", R"([{"Bone": "Hips/Tail"}])", "Hips/Tail"},
         {"parent later",
@@ -383,15 +462,16 @@ TEST_F(RagdollTest, BadSetupIsRefusedAtLoadNamingTheFieldAndBuildsNothing) {
         {"root with parent", R"([{"Bone": "Hips", "Parent": "Hips"}])", "root body"},
         {"no mass", R"([{"Bone": "Hips", "Mass": 0}])", "positive mass"},
         {"empty", "[]", "empty"},
+        {"no push speed", R"([{"Bone": "Hips"}])", "_maxPushSpeed", R"(, "_maxPushSpeed": 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TestHarness::ResetWorld();
         const std::string scene =
             fmt::format(R"({{"objects": [{{"name": "C", "components": [{{"type": "RagdollController",
-            "_rigRoot": "C/Model", "_bones": {}}}], "children": [{{"name": "Model", "children": [{{"name": "Hips",
+            "_rigRoot": "C/Model", "_bones": {}{}}}], "children": [{{"name": "Model", "children": [{{"name": "Hips",
             "children": [{{"name": "LeftUpperLeg", "children": [{{"name": "LeftLowerLeg"}}]}}]}}]}}]}}]}})",
-                        c.Bones);
+                        c.Bones, c.Extra);
         Scene* bad = SceneManager::CreateScene("Bad");
         const Result<void> loaded = Data::LoadSceneText(scene, "Bad.json", *bad);
         ASSERT_FALSE(loaded);
