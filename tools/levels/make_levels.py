@@ -21,12 +21,12 @@ ENEMIES = "templates/enemies/"
 PROPS = "templates/props/"
 # Height of each prop's origin above the ground (the breakables are centred on theirs).
 PROP_LIFT = {"Crate": 0.5, "CoinBox": 0.4, "Barrel": 0.55, "Rock": 0.4, "Hydrant": 0.0, "ElectricityTower": 0.0}
-# How far a fight can carry an enemy from where it stands: the water ray's push (2500 on a muscle,
-# the strongest) held on an enemy 15 m ahead until it leaves the ray's 25 m reach sends it about
-# 81 m over open ground (game_shipped_levels_tests measures it), with a margin. The ground, and so
-# the navigation mesh baked from it, reaches this far round every enemy, and a little more, so a
-# pushed enemy lands where it can walk back from.
-PUSH_REACH = 90.0
+# How far a fight can carry an enemy from where it stands: a push speeds a ragdoll up to 7 m/s at
+# most, so the water ray (the strongest) held on an enemy until it leaves the ray's 25 m reach throws
+# it about 19 m from 15 m ahead and about 26 m from right by the hand (game_shipped_levels_tests
+# measures both), with a margin. The ground, and so the navigation mesh baked from it, reaches this
+# far round every enemy, and a little more, so a pushed enemy lands where it can walk back from.
+PUSH_REACH = 40.0
 GROUND_PAST_REACH = 3.0
 
 

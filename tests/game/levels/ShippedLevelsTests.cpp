@@ -3,6 +3,7 @@
 // navigation mesh for the next load, and can be won.
 #include "engine/animation/AnimationStage.h"
 #include "engine/animation/Registration.h"
+#include "engine/animation/ragdoll/RagdollController.h"
 #include "engine/animation/ragdoll/RagdollStage.h"
 #include "engine/animation/ragdoll/Registration.h"
 #include "engine/audio/Registration.h"
@@ -252,8 +253,9 @@ TEST_P(ShippedLevelsTest, IsWonByClearingEveryPointInTurn) {
 }
 
 // How far a fight can carry an enemy from where it stands (PushReachTest measures the strongest
-// push: about 81 m), as far as tools/levels/make_levels.py lays each level's ground round every enemy.
-constexpr float PushReach = 90.0f;
+// push: about 26 m at worst), as far as tools/levels/make_levels.py lays each level's ground round every
+// enemy.
+constexpr float PushReach = 40.0f;
 
 // Wherever a push can land an enemy there is ground, and open ground there is on the navigation
 // mesh and joined to the path: an enemy that gets up there walks back on its own, without a jump
@@ -334,14 +336,15 @@ TEST_P(ShippedLevelsTest, EveryEnemyLandsOnWalkableGroundWhereverAPushCarriesIt)
         }
     }
     EXPECT_EQ(faults, 0);
-    EXPECT_GT(open, 2000);
+    EXPECT_GT(open, 1000) << "the check covered the ground round the enemies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, testing::Values("level_01", "level_02", "level_03"));
 
 // The strongest push of the shipped powers, on an enemy's muscles over open ground, from a hand
-// 15 m off (the nearest a level stands its enemies to their stop) for as long as the enemy stays
-// within a ray's 25 m reach: it carries the enemy far, but not past the ground the levels lay.
+// 15 m off (the nearest a level stands its enemies to their stop) or 3 m off (an enemy that ran up
+// to the player), for as long as the enemy stays within a ray's 25 m reach: the ragdoll's speed cap
+// keeps the throw short, well within the ground the levels lay.
 using PushReachTest = ShippedLevelsTest;
 
 TEST_P(PushReachTest, TheStrongestPushCarriesAnEnemyLessFarThanTheGroundReaches) {
@@ -362,24 +365,33 @@ TEST_P(PushReachTest, TheStrongestPushCarriesAnEnemyLessFarThanTheGroundReaches)
                                              "Open ground", LoadSceneMode::Additive);
     ASSERT_NE(open, nullptr);
     const float step = Time::FixedDeltaTime();
-    TestHarness::Step(30, step); // standing
+    GameObject* enemy = open->Find("Enemy");
+    ASSERT_NE(enemy, nullptr);
+    auto* ragdoll = enemy->GetComponent<Engine::Ragdoll::RagdollController>();
+    ASSERT_NE(ragdoll, nullptr);
     const GameObject* hips = open->Find("Enemy/Ragdoll/Hips");
     ASSERT_NE(hips, nullptr);
     auto* part = hips->GetComponent<Enemies::EnemyBodyPart>();
     ASSERT_NE(part, nullptr);
-    const glm::vec3 start = hips->GetTransform().Position();
-    const glm::vec3 hand = start + glm::vec3(0.0f, 0.0f, 15.0f);
-    for (float t = 0.0f; t < 12.0f; t += step) {
-        const glm::vec3 at = hips->GetTransform().Position();
-        if (glm::distance(at, hand) < 25.0f) {
-            part->HitMuscle(glm::normalize(at - hand) * strongest, at);
+    for (const float handOff : {15.0f, 3.0f}) {
+        SCOPED_TRACE(handOff);
+        ragdoll->ResetPose();
+        TestHarness::Step(30, step); // standing
+        const glm::vec3 start = hips->GetTransform().Position();
+        const glm::vec3 hand = start + glm::vec3(0.0f, 0.0f, handOff);
+        for (float t = 0.0f; t < 12.0f; t += step) {
+            const glm::vec3 at = hips->GetTransform().Position();
+            if (glm::distance(at, hand) < 25.0f) {
+                part->HitMuscle(glm::normalize(at - hand) * strongest, at);
+            }
+            TestHarness::Step(1, step);
         }
-        TestHarness::Step(1, step);
+        const glm::vec3 end = hips->GetTransform().Position();
+        const float carried = glm::distance(glm::vec2(start.x, start.z), glm::vec2(end.x, end.z));
+
+        EXPECT_GT(carried, 25.0f - handOff - 1.0f) << "the push held on it while in reach";
+        EXPECT_LT(carried, PushReach) << "past the levels' ground";
     }
-    const glm::vec3 end = hips->GetTransform().Position();
-    const float carried = glm::distance(glm::vec2(start.x, start.z), glm::vec2(end.x, end.z));
-    EXPECT_GT(carried, 10.0f) << "the push held on it";
-    EXPECT_LT(carried, PushReach) << "past the levels' ground";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PushReachTest, testing::Values("level_01"));
