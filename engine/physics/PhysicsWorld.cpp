@@ -49,12 +49,7 @@ private:
 PhysicsWorld::Impl::Impl(const PhysicsSettings& settings) : Settings(settings) {
     Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     Dispatcher = std::make_unique<btCollisionDispatcher>(Configuration.get());
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // Each moved body's box is stretched a step ahead along its motion, so a walking or falling
-    // body is re-sorted in the tree every few steps instead of every step. Only which pairs are
-    // looked at changes, never what they touch.
-    broadphase->setVelocityPrediction(1.0f);
-    Broadphase = std::move(broadphase);
+    Broadphase = std::make_unique<btDbvtBroadphase>();
     Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     World = std::make_unique<IslandSolvingWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
                                                  Configuration.get());
