@@ -200,6 +200,9 @@ bool RagdollController::BuildBone(GameObject& container, const RagdollBone& setu
         body = object->AddComponent<Physics::Rigidbody>();
     }
     body->SetMass(setup.Mass);
+    // Simulated unless this controller says otherwise: a copy of a character whose bodies were
+    // riding the animation comes with them kinematic.
+    body->SetKinematic(false);
     body->SetFollowsParent(false); // the root walks; the muscles or the fall move the bodies
     body->SetAngularDrag(0.5f);    // limp limbs swing out instead of spinning on
     runtime.Body = body;

@@ -260,6 +260,22 @@ TEST_F(RagdollTest, StandingBodiesRideTheAnimationUntilAHitLetsThemGo) {
     EXPECT_EQ(kinematicCount(), r.BoneCount());
     r.ResetPose();
     EXPECT_EQ(kinematicCount(), 0);
+
+    // A copy made while the bodies ride the animation is hit like any character.
+    TestHarness::StepSeconds(0.5f);
+    ASSERT_EQ(kinematicCount(), r.BoneCount());
+    GameObject* copy = Data::Instantiate(r.Owner());
+    ASSERT_NE(copy, nullptr);
+    copy->GetTransform().SetPosition({3, 0, 0});
+    TestHarness::StepSeconds(0.5f);
+    auto* twin = copy->GetComponent<RagdollController>();
+    ASSERT_NE(twin, nullptr);
+    ASSERT_TRUE(twin->IsBuilt());
+    const int twinArm = twin->BoneIndex("LeftLowerArm");
+    twin->MuscleHit(twinArm, 3.0f, {0, 0, 150}, twin->Body(twinArm)->Position());
+    for (int i = 0; i < twin->BoneCount(); ++i) {
+        EXPECT_FALSE(twin->Body(i)->IsKinematic()) << "bone " << i;
+    }
 }
 
 // A ray holds its push on whatever body it touches, once a frame (frames and fixed steps don't line
